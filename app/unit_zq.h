@@ -1,0 +1,226 @@
+// The main form TForm1 and the state of its unit: every screen's set-up,
+// frame, tear-down and click handler is a method here; the state is read and
+// written through Form1 and the unit variables below.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include "engine/font.h"
+#include "engine/forms.h"
+#include "engine/gui.h"
+#include "engine/http.h"
+#include "engine/image_list.h"
+#include "engine/omega_screen.h"
+#include "engine/sound.h"
+#include "engine/sprite.h"
+#include "engine/timer.h"
+
+class TMenuScreen;
+class TGameMenuScreen;
+class TMenuLight;
+class TChooseLine;
+class THelpButton;
+class TCursor;
+class TPlayer;
+class TShareScreen;
+
+struct THighScoreRow {
+  std::string Rank, Name, Score;
+};
+
+struct TProfile {
+  std::string Name;
+  int Progress = 1;
+};
+
+// Level block read from the level file.
+struct TLevelMap {
+  int XMax = 0, YMax = 0, StartX = 0, StartY = 0, CellW = 0, CellH = 0;
+  int TileLayer[41][41] = {};
+  int DecorLayer[41][41] = {};
+  int BonusLayer[41][41] = {};
+};
+
+struct TFishRec {
+  int Kind = 0, StartX = 0, StartY = 0;
+  int PointCount = 0;
+  int Points[10][2] = {};
+  double Speed = 0;
+};
+
+// Screen numbers.
+constexpr uint8_t ScreenInGameExit = 0, ScreenLogo = 1, ScreenMainMenu = 2, ScreenHelp = 3,
+                  ScreenOptions = 4, ScreenHighScores = 5, ScreenClearConfirm = 6,
+                  ScreenExitConfirm = 7, ScreenGamePlay = 9, ScreenGameOver = 10,
+                  ScreenLevelIntro = 11, ScreenLevelComplete = 12, ScreenPause = 14,
+                  ScreenEnterName = 16, ScreenProfiles = 17, ScreenAddProfile = 18,
+                  ScreenDeleteConfirm = 19, ScreenStageSelect = 20, ScreenEndGame = 21,
+                  ScreenShare = 22;
+
+class TForm1 : public TForm {
+ public:
+  TForm1();
+  ~TForm1() override;
+
+  // Components, owned for the whole run.
+  TOmegaScreen OmegaScreen1;
+  TOmegaImageList OmegaImageList1;
+  TOmegaImageList GameImageList;
+  TOmegaImageList ShareList;
+  TOmegaFont OmegaFont1;
+  TOmegaFont OmegaFont3;
+  TOmegaBitmapFont OmegaBitmapFont1;
+  TOmegaGUI OmegaGUI1;
+  TOmegaSprite OmegaSprite1;
+  TOmegaTimer OmegaTimer1;
+  TOmegaSound3D Sound3D;
+  TIdHTTP IdHTTP1;
+
+  // Form events.
+  void FormCreate() override;
+  void FormShow() override;
+  void FormKeyDown(uint16_t& key) override;
+  void FormKeyUp(uint16_t& key) override;
+  void FormMouseDown(TMouseButton button, int x, int y) override;
+  void FormCloseQuery(bool& canClose) override;
+  void FormDestroy() override;
+  void OmegaTimer1Timer(TOmegaTimer* sender);
+
+  // Screen machine.
+  void ShowScreen(uint8_t screen);
+  void HideScreen(uint8_t screen);
+  void ProcessFrame(uint8_t screen);
+
+  // Settings and shared helpers.
+  void SaveConfig();
+  void ReadConfig();          // step 15 of FormCreate
+  void ApplySoundVolume();    // the volume formula, every effect
+  void PlaySound(const std::string& name);
+  void PlayMusic(const std::string& name);   // stop the playing module, play name
+  void StopMusic();
+  void ClearKeyStates();
+  bool ConsumeKey(int key);   // tests and clears a release latch
+  void CaretBlink();
+  void BackspaceRule();
+  void DrawGreyed(TOmegaButton* button, const std::string& image);
+  void FrameBegin();          // clear + begin scene
+  void FrameEnd();            // end scene
+  void DrawBack(const std::string& image, int x, int y, int pattern = 0);
+  void SweepMoveDraw();       // sweep, move, draw
+  void DrawCursor();
+  void FreeGui();             // kill focus, destroy GuiList
+  TOmegaButton* AddButton(const std::string& image, int x, int y,
+                          void (TForm1::*handler)(), TOmegaImageList* list = nullptr);
+  TMenuScreen* AddPanel(const std::string& image, const std::string& name, int alpha = 255,
+                        double x = 143, double y = 130, int z = 50);
+
+  // Logo, main menu, help, exit question.
+  void SetUpLogo(); void LogoFrame(); void TearDownLogo();
+  void SetUpMainMenu(); void MainMenuFrame(); void TearDownMainMenu();
+  void SetUpHelp(); void HelpFrame(); void TearDownHelp();
+  void SetUpExitConfirm(); void ExitConfirmFrame(); void TearDownExitConfirm();
+  void BuildMainMenuGui(); void BuildHelpGui(); void BuildExitConfirmGui();
+  void OnMainMenuStartClick(); void OnMainMenuOptionsClick(); void OnMainMenuHighScoresClick();
+  void OnMainMenuHelpClick(); void OnMainMenuExitClick(); void OnMainMenuPressHereClick();
+  void OnMainMenuVisitClick();
+  void OnHelpBackClick(); void OnHelpNextClick(); void OnHelpPrevClick();
+  void OnExitConfirmYesClick(); void OnExitConfirmNoClick();
+
+  // Options.
+  void SetUpOptions(); void OptionsFrame(); void TearDownOptions();
+  void BuildOptionsGui();
+  void OnOptionsApplyClick(); void OnOptionsCancelClick(); void OnOptionsFullScreenClick();
+  void OnOptionsMusicClick(); void OnOptionsVolumeDownClick(); void OnOptionsVolumeUpClick();
+  void OnEditClick();
+
+  // High scores.
+  void SetUpHighScores(); void HighScoresFrame(); void TearDownHighScores();
+  void SetUpClearConfirm(); void ClearConfirmFrame(); void TearDownClearConfirm();
+  void BuildHighScoresGui(); void BuildClearConfirmGui();
+  void ResetHighScores();
+  void DrawHighScores();
+  bool InsertHighScore(const std::string& name, int score);
+  void OnHighScoresBackClick(); void OnHighScoresClearClick(); void OnHighScoresViewOnlineClick();
+  void OnClearConfirmYesClick(); void OnClearConfirmNoClick();
+
+  // Profiles and name entry.
+  void SetUpEnterName(); void EnterNameFrame(); void TearDownEnterName();
+  void SetUpProfiles(); void ProfilesFrame(); void TearDownProfiles();
+  void SetUpAddProfile(); void AddProfileFrame(); void TearDownAddProfile();
+  void SetUpDeleteConfirm(); void DeleteConfirmFrame(); void TearDownDeleteConfirm();
+  void BuildEnterNameGui(); void BuildProfilesGui(); void BuildAddProfileGui();
+  void BuildDeleteConfirmGui();
+  void DrawProfileList();
+  void OnEnterNameOkClick();
+  void OnProfilesAddClick(); void OnProfilesBackClick(); void OnProfilesDeleteClick();
+  void OnProfilesDownClick(); void OnProfilesSelectClick(); void OnProfilesUpClick();
+  void OnAddProfileAddClick();
+  void OnDeleteConfirmYesClick(); void OnDeleteConfirmNoClick();
+
+  // Stage select.
+  void SetUpStageSelect(); void StageSelectFrame(); void TearDownStageSelect();
+  void BuildStageSelectGui();
+  void PrepareNewGame();
+  void StartStage(int stage);
+  void OnStageSelectBackClick();
+  void OnStageSelectStage1Click(); void OnStageSelectStage2Click(); void OnStageSelectStage3Click();
+  void OnStageSelectStage4Click(); void OnStageSelectStage5Click(); void OnStageSelectStage6Click();
+  void OnStageSelectStage7Click(); void OnStageSelectStage8Click(); void OnStageSelectStage9Click();
+
+  // Links.
+  void OpenUrl(const std::string& url);
+
+  // Form fields.
+  int ProfileCount = 0;
+  int CurrentProfile = 0;
+  int ProfileCursor = 0;
+  std::array<TProfile, 10> Profiles{};
+  int CurrentProgress = 1;
+  bool GamePackPending = true;
+  TPlayer* Player = nullptr;
+  TLevelMap LevelMap{};
+  double LevelOriginX = 0, LevelOriginY = 0;
+  int BonusTotal = 0, BonusCollected = 0;
+  bool PlayerDying = false, LevelFinished = false, GameOver = false;
+  bool FishBiteEnabled = false;
+
+  TOmegaGUIList* GuiList = nullptr;
+  std::array<TOmegaButton*, 10> Buttons{};
+  TOmegaEdit* EditBox = nullptr;
+  TOmegaScrollBar* VolumeBar = nullptr;
+  bool EditActive = false;
+  int HelpPage = 1;
+  TMenuScreen* ScreenPicture = nullptr;
+  TMenuScreen* ConfirmPicture = nullptr;
+  TGameMenuScreen* GameMenuPicture = nullptr;
+  std::array<TMenuLight*, 2> MenuLights{};
+  TChooseLine* ChooseLine = nullptr;
+  std::array<THelpButton*, 4> HelpButtons{};
+};
+
+// Unit state.
+extern TForm1* Form1;
+extern uint8_t CurrentScreen;
+extern int ScreenTicks, IntroTicks, CaretTicks;
+extern uint8_t KeyDown[256];
+extern uint8_t KeyStates[256];
+extern bool FullScreenWanted, FullScreenApplied, MusicOn;
+extern int SoundVolume;
+extern std::string ExtraText;
+extern int SavedVolume;
+extern bool SavedMusicOn, SavedFullScreen;
+extern std::string SavedExtraText;
+extern std::array<THighScoreRow, 11> HighScores;   // rows 1..10; [0] unused
+extern std::string PlayerName;
+extern int Level, Score, Lives;
+extern bool Blinking;
+extern int FishCount;
+extern std::array<TFishRec, 11> FishRecs;
+extern TCursor* CursorSprite;
+extern TShareScreen* ShareScreen;
+
+// Resets every unit variable to its start value (a new run, or a test).
+void ResetUnitState();
+
+// The program block.
+int ProgramMain();

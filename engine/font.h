@@ -1,0 +1,36 @@
+// Text fonts for CP1251 strings. Faces are requested by name ("verdana",
+// "Verdana", "Arial", "BinnerD") and resolved to installed fonts with Cyrillic.
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include "types.h"
+
+class TOmegaScreen;
+typedef struct _TTF_Font TTF_Font;
+
+enum TFontStyle : int { fsNone = 0, fsBold = 1, fsItalic = 2 };
+
+// The font file that a face name resolves to (empty when none found).
+std::string ResolveFontFile(const std::string& face, int style);
+
+class TOmegaFont {
+ public:
+  TOmegaFont();
+  ~TOmegaFont();
+  TOmegaScreen* Screen = nullptr;
+  // The colour becomes opaque white.
+  void CreateFont(const std::string& face, int size, int style = fsNone);
+  void SetColor(TRGBA c) { color_ = c; }
+  TRGBA Color() const { return color_; }
+  void TextOut(const std::string& cp1251, int x, int y);
+  int TextWidth(const std::string& cp1251);
+  int TextHeight(const std::string& cp1251);
+  TTF_Font* Handle() const { return font_; }
+
+ private:
+  void Release();
+  TTF_Font* font_ = nullptr;
+  TRGBA color_ = OpaqueWhite;
+  std::string key_;
+};

@@ -1,0 +1,117 @@
+// The form library: application object, one main form with its events,
+// mouse position and the modal message box drawn inside the game window.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+#include "types.h"
+
+struct SDL_Window;
+class TOmegaScreen;
+class TOmegaTimer;
+class TOmegaFont;
+
+// One input event as the form sees it (from SDL, or injected by tests).
+struct TInputEvent {
+  enum Kind { KeyDown, KeyUp, Text, MouseMove, MouseDown, MouseUp, Quit } kind;
+  int key = 0;             // virtual-key code
+  std::string text;        // CP1251, for Text
+  int x = 0, y = 0;        // 800 x 600 picture coordinates
+  TMouseButton button = TMouseButton::Left;
+};
+
+// Receivers of raw input besides the form (the GUI).
+class TInputSink {
+ public:
+  virtual ~TInputSink() = default;
+  virtual void OnInput(const TInputEvent& e) = 0;
+};
+
+class TForm {
+ public:
+  TForm();
+  virtual ~TForm();
+  std::string Caption;
+  int Left = 0, Top = 0;            // outer edge, desktop pixels
+  int Width = 808, Height = 630;    // outer size
+  int ClientWidth = 800, ClientHeight = 600;
+  SDL_Window* WindowHandle() const { return window_; }
+
+  virtual void FormCreate() {}
+  virtual void FormShow() {}
+  virtual void FormKeyDown(uint16_t& /*key*/) {}
+  virtual void FormKeyUp(uint16_t& /*key*/) {}
+  virtual void FormMouseDown(TMouseButton /*b*/, int /*x*/, int /*y*/) {}
+  virtual void FormCloseQuery(bool& /*canClose*/) {}
+  virtual void FormDestroy() {}
+
+  void CloseForm();                 // asks the loop to close the form
+  bool CloseRequested() const { return closeRequested_; }
+
+  // Routes one event: sinks first, then the form's own handlers.
+  void Dispatch(const TInputEvent& e);
+  std::vector<TInputSink*> Sinks;   // attached by TOmegaGUI::Activate
+
+  // The engine components that the loop needs to drive.
+  TOmegaTimer* FrameTimer = nullptr;
+  TOmegaScreen* MainScreen = nullptr;
+
+  void CreateWindowNow();           // makes the window (headless: hidden/dummy)
+  void UpdateFramePosition();       // Left/Top from the window's position
+
+ private:
+  SDL_Window* window_ = nullptr;
+  bool closeRequested_ = false;
+};
+
+class TApplication {
+ public:
+  void InitApp();
+  void AppTitle(const std::string& cp1251Title);
+  // Creates the form; FormCreate runs inside (exceptions shown, not fatal).
+  template <class F>
+  F* CreateMainForm() {
+    auto* f = new F();
+    mainForm_.reset(f);
+    RunCreate(f);
+    return f;
+  }
+  // Shows the form (FormShow), then pumps events and idles the frame timer
+  // until the form closes; then FormCloseQuery/FormDestroy.
+  void RunMessageLoop();
+  // One pass of the loop without waiting: pending events, then one tick when
+  // the timer is enabled. Used by the headless harness.
+  void ShowMainForm();
+  void PumpEvents();
+  void StepFrame();
+  void Finish();                    // FormDestroy and release of the form
+  TForm* MainForm() const { return mainForm_.get(); }
+  std::string Title;
+  bool Headless = false;            // no window shown, no waiting
+
+  // An exception escaped a handler or a frame: message box, loop goes on.
+  void HandleException(const std::exception& e);
+
+ private:
+  void RunCreate(TForm* f);
+  std::unique_ptr<TForm> mainForm_;
+  bool shown_ = false;
+};
+extern TApplication Application;
+
+namespace TMouse {
+TPoint CursorPosition();            // desktop pixels
+void SetLogicalPosition(int x, int y);  // tests and the event pump
+TPoint LogicalPosition();           // in the 800 x 600 picture
+}
+
+// A modal message box inside the game window. The frames of the current
+// screen keep running beneath it; OK, Enter or Escape closes it.
+void ShowInfoDialog(const std::string& cp1251Text, const std::string& cp1251Caption);
+// State of the box (for the loop's drawing and for tests).
+bool InfoDialogOpen();
+std::string InfoDialogText();
+std::vector<std::string>& InfoDialogLog();   // every text shown, in order
+void CloseInfoDialog();
+void DrawInfoDialog(TOmegaScreen* screen);

@@ -1,0 +1,17 @@
+// Blocking HTTP GET; every failure is thrown as EIdHTTPError.
+#pragma once
+#include <stdexcept>
+#include <string>
+
+class EIdHTTPError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class TIdHTTP {
+ public:
+  std::string UserAgent = "Mozilla/3.0 (compatible; Indy Library)";
+  std::string Accept = "text/html, */*";
+  long TimeoutMs = 10000;
+  std::string Get(const std::string& url);  // reply body
+};

@@ -1,0 +1,92 @@
+// Named pictures with tiles, loaded from ".oil" packs or single picture files.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+#include "types.h"
+
+class TOmegaScreen;
+struct SDL_Surface;
+struct SDL_Texture;
+
+enum class TBlendMode { Normal, Additive, Multiply };
+
+// A decoded picture (32-bit RGBA). Owns its surface.
+class TPicture {
+ public:
+  TPicture();
+  ~TPicture();
+  TPicture(const TPicture&) = delete;
+  TPicture& operator=(const TPicture&) = delete;
+  // Format by file extension: .bmp, .jpg/.jpeg, .png. Throws std::runtime_error.
+  void LoadFile(const std::string& winPath);
+  // Takes ownership of an RGBA surface.
+  void Assign(SDL_Surface* rgbaSurface);
+  int Width() const;
+  int Height() const;
+  bool Empty() const { return surface_ == nullptr; }
+  SDL_Surface* Surface() const { return surface_; }
+  uint32_t PixelRGBA(int x, int y) const;  // 0xRRGGBBAA; 0 outside
+
+ private:
+  SDL_Surface* surface_ = nullptr;
+};
+
+class TOmegaImageList;
+
+class TImageListItem {
+ public:
+  explicit TImageListItem(TOmegaImageList* owner);
+  ~TImageListItem();
+  std::string Name;
+  int TileWidth = 0, TileHeight = 0;   // 0 means the whole picture
+  bool Transparent = true;
+  TPicture Picture;
+
+  int Columns() const;     // tiles per row
+  int PatternCount() const;
+  TRect PatternRect(int pattern) const;  // tile n: column n mod columns, row n div columns
+  // Opaque test of one pixel of a tile (pixel-checked collisions).
+  bool PixelOpaque(int pattern, int x, int y) const;
+
+  void Draw(float x, float y, int pattern);
+  // originX/Y: fraction of the tile that stays put under rotation and scale.
+  void DrawEx(float x, float y, int pattern, float scaleX, float scaleY, float angle,
+              TRGBA color, TBlendMode blend = TBlendMode::Normal, float originX = 0.5f,
+              float originY = 0.5f, bool mirrorX = false, bool mirrorY = false);
+
+  SDL_Texture* Texture();  // created on demand
+  void ReleaseTexture();
+
+ private:
+  TOmegaImageList* owner_;
+  SDL_Texture* texture_ = nullptr;
+};
+
+class TImageListCollection {
+ public:
+  explicit TImageListCollection(TOmegaImageList* owner) : owner_(owner) {}
+  // Appends the pack's items. A file that cannot be read or parsed is reported
+  // in the engine's message box; the list keeps whatever was read before.
+  bool LoadFromFile(const std::string& winPath);
+  TImageListItem* Find(const std::string& name) const;  // exact, first match
+  TImageListItem* Add();
+  int Count() const { return int(items_.size()); }
+  TImageListItem* Items(int i) const;  // null out of range
+  void Clear();
+
+ private:
+  TOmegaImageList* owner_;
+  std::vector<std::unique_ptr<TImageListItem>> items_;
+};
+
+class TOmegaImageList {
+ public:
+  TOmegaImageList();
+  ~TOmegaImageList();
+  TOmegaScreen* Screen = nullptr;
+  TImageListCollection ImageList{this};
+  void Initialize();   // textures for every item
+  void BeginDraw() {}
+  void EndDraw() {}
+};

@@ -1,0 +1,13 @@
+// Hands a file or an address to the desktop's opener, never through a shell.
+#pragma once
+#include <string>
+#include <vector>
+
+// verb must be "open"; returns a value above 32 on success, as the original API.
+long ShellExecuteA(void* window, const std::string& verb, const std::string& target,
+                   const std::string& params, const std::string& dir, int show);
+// The argument vector that would be run for a target (tests).
+std::vector<std::string> OpenerArgv(const std::string& target);
+// Every target handed over, in order (tests can suppress launching).
+std::vector<std::string>& ShellLog();
+void SetShellDryRun(bool dryRun);
