@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Plays the first minute of a fresh install in a real X window: logo, name
+# entry, main menu, options and back, with keys and clicks, keeping a
+# screenshot of every screen. Run under xvfb-run.
+set -euo pipefail
+run_dir=$1
+out_dir=$2
+mkdir -p "$out_dir"
+work=$(mktemp -d)
+trap 'kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
+cp -r "$run_dir"/. "$work"/
+rm -f "$work/Config.cfg"
+cd "$work"
+
+SDL_AUDIODRIVER=dummy ./kvarundia >"$out_dir/game.log" 2>&1 &
+pid=$!
+
+win=""
+for _ in $(seq 1 100); do
+  win=$(xdotool search --name 'Кварундия' 2>/dev/null | head -n 1 || true)
+  [ -n "$win" ] && break
+  sleep 0.1
+done
+[ -n "$win" ] || { echo "no game window"; exit 1; }
+
+shot() {  # name
+  sleep 0.4
+  import -window "$win" "$out_dir/$1.png"
+  colours=$(convert "$out_dir/$1.png" -format '%k' info:)
+  echo "$1: $colours colours"
+  [ "$colours" -gt 16 ] || { echo "$1 looks empty"; exit 1; }
+}
+alive() { kill -0 "$pid" 2>/dev/null || { echo "the game died on $1"; cat "$out_dir/game.log"; exit 1; }; }
+click() {  # x y in the 800 x 600 picture
+  xdotool mousemove --window "$win" "$1" "$2" sleep 0.15 click 1
+  sleep 0.3
+}
+
+sleep 1.5; shot 01-logo; alive logo
+sleep 3; shot 02-enter-name; alive "name entry"
+xdotool type --delay 80 'Вася'
+sleep 0.3; shot 03-name-typed
+xdotool key Return
+sleep 0.8; shot 04-main-menu; alive "main menu"
+[ -f Config.cfg ] || { echo "no Config.cfg after the name entry"; exit 1; }
+lines=$(wc -l < Config.cfg)
+[ "$lines" -eq 29 ] || { echo "Config.cfg has $lines lines, expected 29"; exit 1; }
+
+click 600 205; shot 05-options; alive options
+xdotool key Escape
+sleep 0.6; shot 06-back-to-menu; alive "back to the menu"
+click 600 248; shot 07-help; alive help
+xdotool key Escape
+sleep 0.5
+click 600 377; shot 08-exit-question; alive "exit question"
+xdotool key Escape
+sleep 0.5; shot 09-main-menu-again; alive "main menu again"
+echo "walk done"
