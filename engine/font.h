@@ -1,12 +1,16 @@
 // Text fonts for CP1251 strings. Faces are requested by name ("verdana",
 // "Verdana", "Arial", "BinnerD") and resolved to installed fonts with Cyrillic.
 #pragma once
+#include <cstdint>
+#include <list>
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include "types.h"
 
 class TOmegaScreen;
+struct SDL_Texture;
 typedef struct _TTF_Font TTF_Font;
 
 enum TFontStyle : int { fsNone = 0, fsBold = 1, fsItalic = 2 };
@@ -30,6 +34,20 @@ class TOmegaFont {
 
  private:
   void Release();
+  void ReleaseCache();
+  TOmegaScreen* TargetScreen() const;
+  // Rendered texts, white, tinted at drawing; the least recently used go
+  // first once the cache is full.
+  struct TCached {
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+    uint64_t serial = 0;
+    std::list<std::string>::iterator use;
+  };
+  TCached* Rendered(const std::string& cp1251);
+  static constexpr size_t kCacheLimit = 256;
+  std::unordered_map<std::string, TCached> cache_;
+  std::list<std::string> uses_;  // most recent first
   TTF_Font* font_ = nullptr;
   TRGBA color_ = OpaqueWhite;
   std::string key_;

@@ -61,6 +61,10 @@ class TImageListItem {
  private:
   TOmegaImageList* owner_;
   SDL_Texture* texture_ = nullptr;
+  uint64_t textureSerial_ = 0;  // the renderer the texture belongs to
+  // Last state set on the texture, so that a frame sets only what changes.
+  int scaleMode_ = -1, blend_ = -1;
+  TRGBA mod_ = OpaqueWhite;
 };
 
 class TImageListCollection {

@@ -1,11 +1,14 @@
 // The drawing surface: one window (or the headless back buffer) holding the
 // game's 800 x 600 picture; full screen scales it to fit, letterboxed.
 #pragma once
+#include <cstdint>
 #include <string>
 #include "types.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
 
 class TOmegaScreen {
  public:
@@ -33,6 +36,8 @@ class TOmegaScreen {
   bool InScene() const { return inScene_; }
 
   // Maps a window position to the 800 x 600 picture (letterbox aware).
+  // SDL mouse events already arrive mapped while the renderer is up; this is
+  // for raw window positions.
   TPoint WindowToLogical(int wx, int wy) const;
   // Saves the back buffer as a PNG (tests and screenshots).
   bool CaptureToPng(const std::string& path);
@@ -42,9 +47,19 @@ class TOmegaScreen {
   SDL_Renderer* Renderer() const { return renderer_; }
   SDL_Window* Window() const { return window_; }
   static TOmegaScreen* Current();      // the last initialized screen
+  // Textures belong to one renderer; they record its serial so that they are
+  // never freed after the renderer that owned them is gone.
+  uint64_t RendererSerial() const { return serial_; }
+  static bool RendererAlive(uint64_t serial);
 
  private:
   void ApplyCursorSetting();
+  void Release();
+  bool CreateRenderer();
+  SDL_Texture* target_ = nullptr;      // the 800 x 600 picture
+  SDL_Surface* offscreen_ = nullptr;   // software target when no window works
+  bool ownWindow_ = false;
+  uint64_t serial_ = 0;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   bool linear_ = false;

@@ -62,6 +62,7 @@ class TSprite {
   TOmegaSprite* engine_;
   int z_ = 0;
   bool dead_ = false;
+  bool listed_ = false;  // in the engine's list (not yet swept)
 };
 
 // Passes over the list work on a snapshot taken at the pass's start:
@@ -85,6 +86,10 @@ class TOmegaSprite {
   void Insert(TSprite* s);             // before the sprites of equal Z
   void Detach(TSprite* s);
   void MarkDead(TSprite* s);
+  void Forget(TSprite* s);             // drops s from the running passes
+  template <class F>
+  void Pass(F&& visit);
   std::vector<TSprite*> list_;         // sorted by Z ascending, owning
   std::vector<TSprite*> dead_;
+  std::vector<std::vector<TSprite*>*> passes_;  // snapshots of running passes
 };

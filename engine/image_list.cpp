@@ -1,0 +1,251 @@
+#include "engine/image_list.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/forms.h"
+#include "engine/oil_pack.h"
+#include "engine/omega_screen.h"
+#include "engine/win_path.h"
+
+namespace {
+
+const char* kFileError = "Cannot be loaded - file error or file crypted!";
+const char* kStreamError = "The stream could not be loaded, either it is corrupt or encrypted!";
+const char* kErrorCaption = "Error!";
+
+SDL_Surface* ToRgba(SDL_Surface* s) {
+  if (!s) return nullptr;
+  if (s->format->format == SDL_PIXELFORMAT_RGBA32) return s;
+  SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(s);
+  return c;
+}
+
+std::string LowerExt(const std::string& path) {
+  size_t dot = path.find_last_of('.');
+  size_t slash = path.find_last_of("/\\");
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
+  std::string e = path.substr(dot + 1);
+  for (char& c : e) c = char(std::tolower(uint8_t(c)));
+  return e;
+}
+
+SDL_BlendMode ToSdl(TBlendMode b) {
+  switch (b) {
+    case TBlendMode::Additive: return SDL_BLENDMODE_ADD;
+    case TBlendMode::Multiply: return SDL_BLENDMODE_MOD;
+    case TBlendMode::Normal: break;
+  }
+  return SDL_BLENDMODE_BLEND;
+}
+
+}  // namespace
+
+// ---- TPicture ----
+
+TPicture::TPicture() = default;
+TPicture::~TPicture() {
+  if (surface_) SDL_FreeSurface(surface_);
+}
+
+void TPicture::LoadFile(const std::string& winPath) {
+  std::string path = MapPath(winPath);
+  std::string ext = LowerExt(path);
+  if (ext != "bmp" && ext != "jpg" && ext != "jpeg" && ext != "png")
+    throw std::runtime_error("Unknown picture file extension: " + winPath);
+  SDL_Surface* s = ext == "bmp" ? SDL_LoadBMP(path.c_str()) : IMG_Load(path.c_str());
+  if (!s) throw std::runtime_error("Cannot load picture " + winPath + ": " + SDL_GetError());
+  s = ToRgba(s);
+  if (!s) throw std::runtime_error("Cannot convert picture " + winPath + ": " + SDL_GetError());
+  Assign(s);
+}
+
+void TPicture::Assign(SDL_Surface* rgbaSurface) {
+  if (surface_ && surface_ != rgbaSurface) SDL_FreeSurface(surface_);
+  surface_ = ToRgba(rgbaSurface);
+}
+
+int TPicture::Width() const { return surface_ ? surface_->w : 0; }
+int TPicture::Height() const { return surface_ ? surface_->h : 0; }
+
+uint32_t TPicture::PixelRGBA(int x, int y) const {
+  if (!surface_ || x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return 0;
+  const uint8_t* p = static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch + x * 4;
+  return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+
+// ---- TImageListItem ----
+
+TImageListItem::TImageListItem(TOmegaImageList* owner) : owner_(owner) {}
+TImageListItem::~TImageListItem() { ReleaseTexture(); }
+
+int TImageListItem::Columns() const {
+  if (Picture.Empty()) return 0;
+  int tw = TileWidth > 0 ? TileWidth : Picture.Width();
+  return std::max(1, Picture.Width() / tw);
+}
+
+int TImageListItem::PatternCount() const {
+  if (Picture.Empty()) return 0;
+  int th = TileHeight > 0 ? TileHeight : Picture.Height();
+  return Columns() * std::max(1, Picture.Height() / th);
+}
+
+TRect TImageListItem::PatternRect(int pattern) const {
+  int count = PatternCount();
+  if (count == 0) return TRect{};
+  // Out-of-range patterns wrap, as animation counters run on.
+  pattern %= count;
+  if (pattern < 0) pattern += count;
+  int tw = TileWidth > 0 ? TileWidth : Picture.Width();
+  int th = TileHeight > 0 ? TileHeight : Picture.Height();
+  int cols = Columns();
+  int left = (pattern % cols) * tw, top = (pattern / cols) * th;
+  return TRect{left, top, left + tw, top + th};
+}
+
+bool TImageListItem::PixelOpaque(int pattern, int x, int y) const {
+  TRect r = PatternRect(pattern);
+  if (x < 0 || y < 0 || x >= r.Right - r.Left || y >= r.Bottom - r.Top) return false;
+  if (!Transparent) return true;
+  return (Picture.PixelRGBA(r.Left + x, r.Top + y) & 0xFF) != 0;
+}
+
+SDL_Texture* TImageListItem::Texture() {
+  TOmegaScreen* screen = owner_ && owner_->Screen ? owner_->Screen : TOmegaScreen::Current();
+  if (!screen || !screen->Renderer() || Picture.Empty()) return nullptr;
+  if (texture_ && textureSerial_ == screen->RendererSerial()) {
+    SDL_ScaleMode want = screen->LinearFilter() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+    if (scaleMode_ != int(want)) {
+      // Queued draws would otherwise take up the new mode too.
+      SDL_RenderFlush(screen->Renderer());
+      SDL_SetTextureScaleMode(texture_, want);
+      scaleMode_ = int(want);
+    }
+    return texture_;
+  }
+  ReleaseTexture();
+  texture_ = SDL_CreateTextureFromSurface(screen->Renderer(), Picture.Surface());
+  if (!texture_) return nullptr;
+  textureSerial_ = screen->RendererSerial();
+  SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
+  blend_ = int(SDL_BLENDMODE_BLEND);
+  SDL_ScaleMode mode = screen->LinearFilter() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+  SDL_SetTextureScaleMode(texture_, mode);
+  scaleMode_ = int(mode);
+  mod_ = OpaqueWhite;
+  return texture_;
+}
+
+void TImageListItem::ReleaseTexture() {
+  // A renderer takes its textures with it when it goes.
+  if (texture_ && TOmegaScreen::RendererAlive(textureSerial_)) SDL_DestroyTexture(texture_);
+  texture_ = nullptr;
+  textureSerial_ = 0;
+}
+
+void TImageListItem::Draw(float x, float y, int pattern) {
+  DrawEx(x, y, pattern, 1.0f, 1.0f, 0.0f, OpaqueWhite);
+}
+
+void TImageListItem::DrawEx(float x, float y, int pattern, float scaleX, float scaleY, float angle,
+                            TRGBA color, TBlendMode blend, float originX, float originY,
+                            bool mirrorX, bool mirrorY) {
+  SDL_Texture* tex = Texture();
+  if (!tex) return;
+  TOmegaScreen* screen = owner_ && owner_->Screen ? owner_->Screen : TOmegaScreen::Current();
+  TRect r = PatternRect(pattern);
+  float tw = float(r.Right - r.Left), th = float(r.Bottom - r.Top);
+  // A negative scale mirrors.
+  if (scaleX < 0) {
+    scaleX = -scaleX;
+    mirrorX = !mirrorX;
+  }
+  if (scaleY < 0) {
+    scaleY = -scaleY;
+    mirrorY = !mirrorY;
+  }
+  float w = tw * scaleX, h = th * scaleY;
+  if (w <= 0 || h <= 0) return;
+  // The origin point of the unscaled tile stays where it is.
+  SDL_FRect dst{x + originX * (tw - w), y + originY * (th - h), w, h};
+  SDL_FPoint centre{originX * w, originY * h};
+  SDL_Rect src{r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top};
+  if (color.r != mod_.r || color.g != mod_.g || color.b != mod_.b) SDL_SetTextureColorMod(tex, color.r, color.g, color.b);
+  if (color.a != mod_.a) SDL_SetTextureAlphaMod(tex, color.a);
+  mod_ = color;
+  SDL_BlendMode bm = ToSdl(blend);
+  if (int(bm) != blend_) {
+    SDL_SetTextureBlendMode(tex, bm);
+    blend_ = int(bm);
+  }
+  int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0);
+  if (angle == 0.0f && flip == 0)
+    SDL_RenderCopyF(screen->Renderer(), tex, &src, &dst);
+  else
+    SDL_RenderCopyExF(screen->Renderer(), tex, &src, &dst, double(angle), &centre,
+                      SDL_RendererFlip(flip));
+}
+
+// ---- TImageListCollection ----
+
+bool TImageListCollection::LoadFromFile(const std::string& winPath) {
+  std::string bytes;
+  if (!ReadWholeFile(MapPath(winPath), bytes)) {
+    ShowInfoDialog(kFileError, kErrorCaption);
+    return false;
+  }
+  std::vector<TOilItem> read;
+  bool ok = ReadOilPack(bytes, read, nullptr);
+  for (TOilItem& it : read) {
+    SDL_RWops* rw = SDL_RWFromConstMem(it.png.data(), int(it.png.size()));
+    SDL_Surface* s = rw ? IMG_LoadPNG_RW(rw) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    s = ToRgba(s);
+    if (!s) {
+      ok = false;
+      break;
+    }
+    TImageListItem* item = Add();
+    item->Name = it.name;
+    item->TileWidth = it.tileW;
+    item->TileHeight = it.tileH;
+    item->Transparent = it.transparent;
+    item->Picture.Assign(s);
+  }
+  if (!ok) ShowInfoDialog(kStreamError, kErrorCaption);
+  return ok;
+}
+
+TImageListItem* TImageListCollection::Find(const std::string& name) const {
+  for (const auto& it : items_)
+    if (it->Name == name) return it.get();
+  return nullptr;
+}
+
+TImageListItem* TImageListCollection::Add() {
+  items_.push_back(std::make_unique<TImageListItem>(owner_));
+  return items_.back().get();
+}
+
+TImageListItem* TImageListCollection::Items(int i) const {
+  if (i < 0 || i >= Count()) return nullptr;
+  return items_[size_t(i)].get();
+}
+
+void TImageListCollection::Clear() { items_.clear(); }
+
+// ---- TOmegaImageList ----
+
+TOmegaImageList::TOmegaImageList() = default;
+TOmegaImageList::~TOmegaImageList() { ImageList.Clear(); }
+
+void TOmegaImageList::Initialize() {
+  for (int i = 0; i < ImageList.Count(); ++i) ImageList.Items(i)->Texture();
+}
