@@ -1,0 +1,26 @@
+#include "app/screen_table.h"
+
+namespace {
+std::array<TScreenOps, 128> BuildTable() {
+  using F = TForm1;
+  std::array<TScreenOps, 128> t{};
+  t[ScreenLogo] = {&F::SetUpLogo, &F::LogoFrame, &F::TearDownLogo};
+  t[ScreenMainMenu] = {&F::SetUpMainMenu, &F::MainMenuFrame, &F::TearDownMainMenu};
+  t[ScreenHelp] = {&F::SetUpHelp, &F::HelpFrame, &F::TearDownHelp};
+  t[ScreenOptions] = {&F::SetUpOptions, &F::OptionsFrame, &F::TearDownOptions};
+  t[ScreenHighScores] = {&F::SetUpHighScores, &F::HighScoresFrame, &F::TearDownHighScores};
+  t[ScreenClearConfirm] = {&F::SetUpClearConfirm, &F::ClearConfirmFrame, &F::TearDownClearConfirm};
+  t[ScreenExitConfirm] = {&F::SetUpExitConfirm, &F::ExitConfirmFrame, &F::TearDownExitConfirm};
+  t[ScreenEnterName] = {&F::SetUpEnterName, &F::EnterNameFrame, &F::TearDownEnterName};
+  t[ScreenProfiles] = {&F::SetUpProfiles, &F::ProfilesFrame, &F::TearDownProfiles};
+  t[ScreenAddProfile] = {&F::SetUpAddProfile, &F::AddProfileFrame, &F::TearDownAddProfile};
+  t[ScreenDeleteConfirm] = {&F::SetUpDeleteConfirm, &F::DeleteConfirmFrame, &F::TearDownDeleteConfirm};
+  t[ScreenStageSelect] = {&F::SetUpStageSelect, &F::StageSelectFrame, &F::TearDownStageSelect};
+  return t;
+}
+}  // namespace
+
+const std::array<TScreenOps, 128>& ScreenTable() {
+  static const std::array<TScreenOps, 128> table = BuildTable();
+  return table;
+}
