@@ -177,6 +177,7 @@ class TForm1 : public TForm {
   std::array<TProfile, 10> Profiles{};
   int CurrentProgress = 1;
   bool GamePackPending = true;
+  bool GamePackFailed = false;   // "Data\data2.oil" could not be loaded this run
   TPlayer* Player = nullptr;
   TLevelMap LevelMap{};
   double LevelOriginX = 0, LevelOriginY = 0;
@@ -224,3 +225,6 @@ void ResetUnitState();
 
 // The program block.
 int ProgramMain();
+
+// Opens a document through the shell when the file exists.
+void OpenExistingFile(void* owner, const std::string& path);

@@ -1,0 +1,42 @@
+// Screen 7: the question whether to leave the game.
+#include "app/menu_sprites.h"
+#include "app/unit_zq.h"
+
+void TForm1::SetUpExitConfirm() {
+  ClearKeyStates();
+  CurrentScreen = ScreenExitConfirm;
+  BuildExitConfirmGui();
+  ScreenPicture = AddPanel("scr_ExitTheGame", "exitthegame", 255, 143, 130, 20);
+  OmegaSprite1.Move(0);
+  for (TMenuLight* light : MenuLights)
+    if (light) light->Active = false;
+}
+
+void TForm1::BuildExitConfirmGui() {
+  GuiList = new TOmegaGUIList(&OmegaGUI1);
+  GuiList->Name = "GUI2";
+  Buttons[0] = AddButton("b_yes", 251, 365, &TForm1::OnExitConfirmYesClick);
+  Buttons[1] = AddButton("b_no", 433, 365, &TForm1::OnExitConfirmNoClick);
+}
+
+void TForm1::TearDownExitConfirm() {
+  FreeGui();
+  if (ScreenPicture) ScreenPicture->Dead();
+  ScreenPicture = nullptr;
+  OmegaSprite1.Dead();
+}
+
+void TForm1::OnExitConfirmYesClick() {
+  OmegaSprite1.Dead();
+  HideScreen(ScreenExitConfirm);
+  ShowScreen(ScreenShare);
+  // TEMPORARY: until the exit screen is in the screen table, Show(22) does
+  // nothing; close here so that "Да" still ends the game. Remove with it.
+  if (CurrentScreen != ScreenShare) CloseForm();
+}
+
+void TForm1::OnExitConfirmNoClick() {
+  HideScreen(ScreenExitConfirm);
+  PlaySound("check1");
+  ShowScreen(ScreenMainMenu);
+}

@@ -1,0 +1,226 @@
+// The stage select and the preparation of a new game, driven through the
+// real form headless.
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+#include "app/menu_sprites.h"
+#include "app/unit_zq.h"
+#include "engine/cp1251.h"
+#include "engine/sound.h"
+#include "tests/support/menu_fixture.h"
+
+namespace {
+// Runs the real form headless in a fresh folder holding the small menu pack.
+namespace fs = std::filesystem;
+
+class MenuRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string tag = std::string(info->test_suite_name()) + "_" + info->name();
+    for (char& c : tag)
+      if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+    dir_ = fs::temp_directory_path() / ("kv_" + tag + "_" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    home_ = fs::current_path();
+    fs::current_path(dir_);
+    WriteMenuFixturePack(".");
+    ResetUnitState();
+    Application.Headless = true;
+    form = Application.CreateMainForm<TForm1>();
+    Application.ShowMainForm();
+    SoundLog().clear();
+  }
+  void TearDown() override {
+    Application.Finish();
+    fs::current_path(home_);
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+
+  void Go(uint8_t screen) {
+    form->HideScreen(CurrentScreen);
+    form->ShowScreen(screen);
+  }
+  void Frames(int n = 1) {
+    for (int i = 0; i < n; ++i) form->ProcessFrame(CurrentScreen);
+  }
+  void Send(TInputEvent::Kind kind, int key = 0, int x = 0, int y = 0, std::string text = {}) {
+    TInputEvent e{};
+    e.kind = kind;
+    e.key = key;
+    e.x = x;
+    e.y = y;
+    e.text = std::move(text);
+    form->Dispatch(e);
+  }
+  // A key pressed and released between two frames.
+  void Press(int key) {
+    Send(TInputEvent::KeyDown, key);
+    Send(TInputEvent::KeyUp, key);
+  }
+  void Type(std::string_view utf8) {
+    for (size_t i = 0; i < utf8.size();) {
+      size_t len = (utf8[i] & 0x80) == 0 ? 1 : ((utf8[i] & 0xE0) == 0xC0 ? 2 : 3);
+      Send(TInputEvent::Text, 0, 0, 0, Rus(utf8.substr(i, len)));
+      i += len;
+    }
+  }
+  void Click(int x, int y) {
+    Send(TInputEvent::MouseMove, 0, x, y);
+    Send(TInputEvent::MouseDown, 0, x, y);
+    Send(TInputEvent::MouseUp, 0, x, y);
+    // Off every button again, so that no tile shows the mouse-over state.
+    Send(TInputEvent::MouseMove, 0, 799, 1);
+  }
+  std::vector<std::string> Sounds() const { return SoundLog(); }
+  void ForgetSounds() { SoundLog().clear(); }
+  uint32_t Pixel(int x, int y) {
+    TRGBA c = form->OmegaScreen1.ReadPixel(x, y);
+    return (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b;
+  }
+  // Paints the back buffer so that a frame that draws nothing shows.
+  void MarkBackBuffer() {
+    form->OmegaScreen1.Clear(RGBA(255, 0, 255, 255));
+  }
+  static uint32_t TileColour(const std::string& picture, int tile) {
+    const auto& all = MenuFixturePictures();
+    for (int i = 0; i < int(all.size()); ++i)
+      if (all[i].name == picture) return FixtureTileColour(i, tile);
+    return 0;
+  }
+  static int LinesOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    int lines = 0;
+    for (std::string line; std::getline(in, line);) ++lines;
+    return lines;
+  }
+
+  TForm1* form = nullptr;
+
+ private:
+  fs::path dir_, home_;
+};
+
+struct TStagePlace {
+  int x, y;
+};
+// Top-left corners of "b1" to "b9"; index 0 unused.
+constexpr TStagePlace kStages[10] = {{0, 0},     {86, 101},  {317, 101}, {545, 101}, {86, 249},
+                                     {317, 249}, {545, 249}, {86, 403},  {317, 403}, {545, 403}};
+
+class StageSelectScreen : public MenuRun {
+ protected:
+  // Any valid pack will do as the game's pictures.
+  void WriteGamePack() { fs::copy_file("Data/data1.oil", "Data/data2.oil"); }
+  void ClickStage(int k) { Click(kStages[k].x + 20, kStages[k].y + 20); }
+  bool Played(const std::string& entry) const {
+    const auto log = Sounds();
+    return std::find(log.begin(), log.end(), entry) != log.end();
+  }
+};
+
+TEST_F(StageSelectScreen, StagesOpenByProgressAndLockedOnesAreGreyed) {
+  for (int progress : {1, 5, 10}) {
+    SCOPED_TRACE(progress);
+    form->CurrentProgress = progress;
+    Go(ScreenStageSelect);
+    Frames(2);
+    for (int k = 1; k <= 9; ++k) {
+      const bool open = k == 1 || progress >= k;
+      const uint32_t want = TileColour("b" + std::to_string(k), open ? 0 : 2);
+      EXPECT_EQ(Pixel(kStages[k].x + 100, kStages[k].y + 100), want) << "stage " << k;
+    }
+    // A locked stage takes no click.
+    if (progress < 9) {
+      Level = 0;
+      ClickStage(9);
+      EXPECT_EQ(Level, 0);
+      EXPECT_EQ(CurrentScreen, ScreenStageSelect);
+    }
+  }
+}
+
+TEST_F(StageSelectScreen, StageButtonPreparesTheGameAtTheStagesFirstLevel) {
+  WriteGamePack();
+  for (int stage : {1, 5, 9}) {
+    SCOPED_TRACE(stage);
+    form->CurrentProgress = 10;
+    Go(ScreenStageSelect);
+    Frames();
+    Score = 777;
+    Lives = 1;
+    ForgetSounds();
+    ClickStage(stage);
+    EXPECT_EQ(Level, 3 * stage - 2);
+    EXPECT_EQ(Lives, 3);
+    EXPECT_EQ(Score, 0);
+    EXPECT_TRUE(Played("play:check1"));
+    EXPECT_FALSE(form->GamePackPending);
+    EXPECT_TRUE(InfoDialogLog().empty());
+    for (TMenuLight* light : form->MenuLights) EXPECT_EQ(light, nullptr);
+    EXPECT_NE(form->GameImageList.ImageList.Find("b1"), nullptr);
+    // Back to a menu for the next round, as the end of a game would.
+    Go(ScreenMainMenu);
+  }
+}
+
+TEST_F(StageSelectScreen, MusicSwitchesOnlyWhenItIsOn) {
+  WriteGamePack();
+  for (bool music : {true, false}) {
+    SCOPED_TRACE(music);
+    MusicOn = music;
+    Go(ScreenStageSelect);
+    Frames();
+    ForgetSounds();
+    ClickStage(1);
+    EXPECT_EQ(Played("stop:menumusic"), music);
+    EXPECT_EQ(Played("music:gamemusic"), music);
+    Go(ScreenMainMenu);
+  }
+}
+
+TEST_F(StageSelectScreen, MissingGamePackIsReportedOnceAndTheStagesStayUsable) {
+  Go(ScreenStageSelect);
+  Frames();
+  ClickStage(1);
+  EXPECT_EQ(InfoDialogLog().size(), 1u);
+  if (InfoDialogOpen()) CloseInfoDialog();
+  EXPECT_FALSE(form->GamePackPending);
+  EXPECT_EQ(CurrentScreen, ScreenStageSelect);
+  Frames(2);
+  EXPECT_EQ(Pixel(kStages[1].x + 100, kStages[1].y + 100), TileColour("b1", 0));
+  ClickStage(1);
+  Frames();
+  EXPECT_EQ(InfoDialogLog().size(), 1u) << "not tried again";
+  EXPECT_EQ(CurrentScreen, ScreenStageSelect);
+  Click(360, 555);  // back
+  EXPECT_EQ(CurrentScreen, ScreenMainMenu);
+}
+
+TEST_F(StageSelectScreen, BackPlaysCheckAndEscapePlaysBackDrawingNothing) {
+  Go(ScreenStageSelect);
+  Frames();
+  ForgetSounds();
+  Click(360, 555);
+  EXPECT_EQ(CurrentScreen, ScreenMainMenu);
+  EXPECT_EQ(Sounds(), std::vector<std::string>{"play:check1"});
+
+  Go(ScreenStageSelect);
+  Frames();
+  MarkBackBuffer();
+  ForgetSounds();
+  Press(vk::Escape);
+  Frames();
+  EXPECT_EQ(CurrentScreen, ScreenMainMenu);
+  EXPECT_EQ(Sounds(), std::vector<std::string>{"play:back"});
+  EXPECT_EQ(Pixel(5, 5), 0xFF00FFu);
+}
+}  // namespace
