@@ -1,0 +1,3 @@
+#include "app/unit_zq.h"
+
+int main() { return ProgramMain(); }
