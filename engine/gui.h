@@ -1,6 +1,7 @@
 // GUI of the menus: lists of picture buttons, text boxes and a scroll bar,
 // drawn in creation order, fed with the window's mouse and typed text.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@ class TOmegaScreen;
 class TOmegaGUI;
 class TOmegaGUIList;
 struct SDL_Texture;
+struct SDL_Surface;
 
 // Texture font of the GUI: a fixed character set rendered from a system face.
 class TOmegaBitmapFont {
@@ -30,14 +32,22 @@ class TOmegaBitmapFont {
   int TextWidth(const std::string& cp1251) const;
   int TextHeight() const;
   void TextOut(const std::string& cp1251, int x, int y, TRGBA color);
+  TRGBA Color() const { return RGBA(Red, Green, Blue, Alpha); }
+  // The font regenerated last; the GUI falls back to it when it has none.
+  static TOmegaBitmapFont* Current();
 
  private:
   struct Glyph { int x = 0, w = 0; bool present = false; };
   void Release();
+  SDL_Texture* AtlasTexture();
+  TOmegaScreen* TargetScreen() const;
   std::string chars_;
+  bool inSet_[256] = {};
   Glyph glyphs_[256];
   int height_ = 0;
-  SDL_Texture* texture_ = nullptr;
+  SDL_Surface* atlas_ = nullptr;     // white glyphs in one row
+  SDL_Texture* texture_ = nullptr;   // made from atlas_ on the first draw
+  uint64_t textureSerial_ = 0;
 };
 
 class TOmegaGUIComponent {
@@ -55,6 +65,8 @@ class TOmegaGUIComponent {
   virtual void Click();       // calls OnClick
   virtual void Draw();
   bool Contains(int x, int y) const;  // edges included
+  // Visible and enabled, and so is its list: only then it takes the mouse.
+  bool Reacts() const;
   int State() const { return state_; }
 
   int Left = 0, Top = 0, Width = 0, Height = 0;
@@ -70,6 +82,11 @@ class TOmegaGUIComponent {
   void DrawState(int state);
   virtual void OnText(const std::string& /*cp1251*/) {}
   virtual void OnMouseDownAt(int /*x*/, int /*y*/) {}
+  virtual void OnKey(int /*key*/) {}
+  // A scroll bar reports its click on the press, not on the release.
+  virtual bool ClickOnPress() const { return false; }
+  TOmegaGUI* Gui() const;
+  TOmegaBitmapFont* GuiFont() const;
   TOmegaGUIList* list_;
   int state_ = 0;
 };
@@ -100,6 +117,7 @@ class TOmegaEdit : public TOmegaGUIComponent {
 
  protected:
   void OnText(const std::string& cp1251) override;
+  void OnKey(int key) override;
 };
 
 enum class TBarKind { Horizontal, Vertical };
@@ -114,6 +132,7 @@ class TOmegaScrollBar : public TOmegaGUIComponent {
 
  protected:
   void OnMouseDownAt(int x, int y) override;
+  bool ClickOnPress() const override { return true; }
 };
 
 // TOmegaBar.Create with the scroll bar class.
@@ -147,8 +166,12 @@ class TOmegaGUI : public TInputSink {
   void Deactivate();
   void Draw();
   void OnInput(const TInputEvent& e) override;
-  // Frees lists whose destruction was asked for inside a click handler.
-  void CollectGarbage();
+  // The bitmap font in use: Font, else the one regenerated last.
+  TOmegaBitmapFont* CurrentFont() const;
+  TOmegaScreen* CurrentScreen() const;
+  // Lists go at once, even from inside their own click handlers (the GUI
+  // touches nothing after a handler returns), so nothing waits here.
+  void CollectGarbage() {}
 
   TOmegaEdit* FocusedEdit() const { return focus_; }
   void SetFocus(TOmegaEdit* e) { focus_ = e; }
@@ -160,11 +183,13 @@ class TOmegaGUI : public TInputSink {
   friend class TOmegaEdit;
   void Detach(TOmegaGUIList* l);
   void Forget(TOmegaGUIComponent* c);
+  // The topmost component under the point that takes the mouse.
   TOmegaGUIComponent* HitTest(int x, int y) const;
+  void UpdateStates();
   TForm* form_ = nullptr;
   std::vector<TOmegaGUIList*> lists_;
   TOmegaEdit* focus_ = nullptr;
   TOmegaGUIComponent* pressed_ = nullptr;
-  int mouseX_ = 0, mouseY_ = 0;
-  bool dispatching_ = false;
+  int mouseX_ = -1, mouseY_ = -1;
+  bool leftDown_ = false;
 };

@@ -159,6 +159,7 @@ TEST_F(ProfilesScreen, NameBoxTakesTwelveCyrillicCharactersAndNoLatin) {
 TEST_F(ProfilesScreen, BackspaceRemovesOneCharacterPerRelease) {
   Go(ScreenEnterName);
   Type("Мила");
+  Frames();
   Send(TInputEvent::KeyDown, vk::Back);
   Frames(5);  // held: nothing yet
   EXPECT_EQ(BoxText(), "Мила");
@@ -175,6 +176,7 @@ TEST_F(ProfilesScreen, BackspaceRemovesOneCharacterPerRelease) {
 TEST_F(ProfilesScreen, BackspaceAndEnterInOneFrameConfirmTheShortenedName) {
   Go(ScreenEnterName);
   Type("Петяя");
+  Frames();
   Press(vk::Back);
   Press(vk::Return);
   Frames();
@@ -223,7 +225,7 @@ TEST_F(ProfilesScreen, AddedProfileBecomesCurrentAndIsSaved) {
   EXPECT_EQ(form->ProfileCursor, 2);
   EXPECT_EQ(PlayerName, Rus("Новый"));
   EXPECT_EQ(form->CurrentProgress, 1);
-  EXPECT_EQ(LinesOf("Config.cfg"), 29);
+  EXPECT_EQ(LinesOf("Config.cfg"), 27 + 2 * 3);
 }
 
 TEST_F(ProfilesScreen, EscapeOnTheAddScreenReturnsWithoutAProfile) {

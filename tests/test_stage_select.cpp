@@ -193,8 +193,15 @@ TEST_F(StageSelectScreen, MissingGamePackIsReportedOnceAndTheStagesStayUsable) {
   ClickStage(1);
   EXPECT_EQ(InfoDialogLog().size(), 1u);
   if (InfoDialogOpen()) CloseInfoDialog();
+  // The box took the mouse while it was open.
+  Send(TInputEvent::MouseMove, 0, 799, 1);
   EXPECT_FALSE(form->GamePackPending);
   EXPECT_EQ(CurrentScreen, ScreenStageSelect);
+  // The lights come back over the stage tiles; keep them out of the pixel test.
+  for (TMenuLight* light : form->MenuLights) {
+    ASSERT_NE(light, nullptr);
+    light->Visible = false;
+  }
   Frames(2);
   EXPECT_EQ(Pixel(kStages[1].x + 100, kStages[1].y + 100), TileColour("b1", 0));
   ClickStage(1);

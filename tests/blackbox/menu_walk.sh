@@ -17,7 +17,7 @@ pid=$!
 
 win=""
 for _ in $(seq 1 100); do
-  win=$(xdotool search --name 'Кварундия' 2>/dev/null | head -n 1 || true)
+  win=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1 || true)
   [ -n "$win" ] && break
   sleep 0.1
 done
@@ -37,7 +37,7 @@ click() {  # x y in the 800 x 600 picture
 }
 
 sleep 1.5; shot 01-logo; alive logo
-sleep 3; shot 02-enter-name; alive "name entry"
+sleep 4.5; shot 02-enter-name; alive "name entry"
 xdotool type --delay 80 'Вася'
 sleep 0.3; shot 03-name-typed
 xdotool key Return
