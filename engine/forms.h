@@ -1,6 +1,7 @@
 // The form library: application object, one main form with its events,
 // mouse position and the modal message box drawn inside the game window.
 #pragma once
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,6 +20,7 @@ struct TInputEvent {
   std::string text;        // CP1251, for Text
   int x = 0, y = 0;        // 800 x 600 picture coordinates
   TMouseButton button = TMouseButton::Left;
+  int clicks = 1;          // 2 for the second press of a double click
 };
 
 // Receivers of raw input besides the form (the GUI).
@@ -33,7 +35,8 @@ class TForm {
   TForm();
   virtual ~TForm();
   std::string Caption;
-  int Left = 0, Top = 0;            // outer edge, desktop pixels
+  // Desktop pixels: the client area's left, and its top less kTitleBarHeight.
+  int Left = 0, Top = 0;
   int Width = 808, Height = 630;    // outer size
   int ClientWidth = 800, ClientHeight = 600;
   SDL_Window* WindowHandle() const { return window_; }
@@ -59,14 +62,20 @@ class TForm {
 
   void CreateWindowNow();           // makes the window (headless: hidden/dummy)
   void UpdateFramePosition();       // Left/Top from the window's position
+  // The window's title follows Caption (set at any time by the form).
+  void SyncCaption();
+  // The window was asked to close: FormCloseQuery, then CloseForm if granted.
+  void QueryClose();
 
  private:
   SDL_Window* window_ = nullptr;
   bool closeRequested_ = false;
+  std::string windowCaption_;
 };
 
 class TApplication {
  public:
+  ~TApplication();
   void InitApp();
   void AppTitle(const std::string& cp1251Title);
   // Creates the form; FormCreate runs inside (exceptions shown, not fatal).
@@ -92,6 +101,8 @@ class TApplication {
 
   // An exception escaped a handler or a frame: message box, loop goes on.
   void HandleException(const std::exception& e);
+  // Runs f, showing whatever it throws as HandleException does.
+  void Guarded(const std::function<void()>& f);
 
  private:
   void RunCreate(TForm* f);
@@ -100,7 +111,15 @@ class TApplication {
 };
 extern TApplication Application;
 
+// Height of a title bar: Top lies this far above the client area, so that
+// the menus' cursor formula lands the cursor's corner on the pointer.
+inline constexpr int kTitleBarHeight = 26;
+// In full screen the cursor's Y is read this far below the picture's point.
+inline constexpr int kFullScreenCursorDrop = 12;
+
 namespace TMouse {
+// Windowed: client position on the desktop plus the picture position;
+// full screen: the picture position, Y lowered by kFullScreenCursorDrop.
 TPoint CursorPosition();            // desktop pixels
 void SetLogicalPosition(int x, int y);  // tests and the event pump
 TPoint LogicalPosition();           // in the 800 x 600 picture
@@ -113,5 +132,14 @@ void ShowInfoDialog(const std::string& cp1251Text, const std::string& cp1251Capt
 bool InfoDialogOpen();
 std::string InfoDialogText();
 std::vector<std::string>& InfoDialogLog();   // every text shown, in order
-void CloseInfoDialog();
+void CloseInfoDialog();             // closes the box shown; the next queued one follows
+void ClearInfoDialogs();            // drops every queued box (tests)
+int InfoDialogCount();              // boxes shown or waiting
 void DrawInfoDialog(TOmegaScreen* screen);
+// Key and mouse input while a box is open; true when it was taken.
+bool InfoDialogInput(const TInputEvent& e);
+// Where the OK button of the open box lies in the picture (tests, drawing).
+TRect InfoDialogOkButton();
+
+// Called by TOmegaScreen::EndScene just before presenting (draws the box).
+extern void (*BeforePresentHook)(TOmegaScreen* screen);

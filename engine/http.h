@@ -1,4 +1,6 @@
-// Blocking HTTP GET; every failure is thrown as EIdHTTPError.
+// Blocking HTTP GET; every failure is thrown as EIdHTTPError: no connection,
+// a broken transfer, an error status, no answer within TimeoutMs, a reply
+// above 1 MiB, a redirect to anything but http or https.
 #pragma once
 #include <stdexcept>
 #include <string>

@@ -1,4 +1,5 @@
 #include "engine/omega_screen.h"
+#include "engine/forms.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -139,6 +140,7 @@ bool TOmegaScreen::BeginScene() {
 void TOmegaScreen::EndScene() {
   inScene_ = false;
   if (!renderer_) return;
+  if (BeforePresentHook) BeforePresentHook(this);
   if (target_) {
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);

@@ -4,6 +4,9 @@
 #include <vector>
 
 // verb must be "open"; returns a value above 32 on success, as the original API.
+// Only http, https and mailto addresses are handed over; a file is handed
+// over by its absolute path when it exists, an Internet shortcut (".url") by
+// the address it holds. params and dir have no meaning for the opener.
 long ShellExecuteA(void* window, const std::string& verb, const std::string& target,
                    const std::string& params, const std::string& dir, int show);
 // The argument vector that would be run for a target (tests).

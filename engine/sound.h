@@ -44,6 +44,7 @@ class TSoundListCollection {
   int Count() const { return int(items_.size()); }
   TSoundListItem* Add(const std::string& name, const std::string& file, int volume);
   std::vector<std::unique_ptr<TSoundListItem>> items_;
+  TOmegaSound3D* owner_ = nullptr;
 };
 
 class TModListCollection {
@@ -53,6 +54,7 @@ class TModListCollection {
   int Count() const { return int(items_.size()); }
   TModListItem* Add(const std::string& name, const std::string& file, int volume);
   std::vector<std::unique_ptr<TModListItem>> items_;
+  TOmegaSound3D* owner_ = nullptr;
 };
 
 // What was played, in order ("play:coin", "music:menumusic", "stop:menumusic",
@@ -70,8 +72,16 @@ class TOmegaSound3D {
   bool HasDevice() const { return device_; }
   void MarkDestroying();      // no more playback from here on
   bool Destroying() const { return destroying_; }
+  bool Initialized() const { return initialized_; }
+  // Effects sounding at this moment (0 without a device).
+  int ChannelsPlaying() const;
+  // Loads one item's file once the device is open (no-op otherwise).
+  void Load(TSoundListItem* item);
+  void Load(TModListItem* item);
 
  private:
+  friend class TModListItem;
+  void MusicStarted(TModListItem* item);  // the one music stream changed hands
   bool device_ = false;
   bool initialized_ = false;
   bool destroying_ = false;

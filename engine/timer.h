@@ -16,7 +16,11 @@ class TFramePacer {
   int64_t PeriodUs() const { return periodUs_; }
 
  private:
-  int64_t periodUs_;
+  int64_t DeadlineAfter(int64_t frames) const;
+  int fps_ = 120;
+  int64_t periodUs_;      // rounded up
+  int64_t anchor_ = 0;    // deadlines run anchor_ + k * 1 s / fps_
+  int64_t booked_ = 0;    // k of the next deadline
   int64_t next_ = -1;
 };
 
