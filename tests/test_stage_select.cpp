@@ -13,101 +13,11 @@
 #include "app/unit_zq.h"
 #include "engine/cp1251.h"
 #include "engine/sound.h"
-#include "tests/support/menu_fixture.h"
+#include "tests/support/menu_run.h"
 
 namespace {
-// Runs the real form headless in a fresh folder holding the small menu pack.
 namespace fs = std::filesystem;
 
-class MenuRun : public ::testing::Test {
- protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string tag = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& c : tag)
-      if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-    dir_ = fs::temp_directory_path() / ("kv_" + tag + "_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    home_ = fs::current_path();
-    fs::current_path(dir_);
-    WriteMenuFixturePack(".");
-    ResetUnitState();
-    Application.Headless = true;
-    form = Application.CreateMainForm<TForm1>();
-    Application.ShowMainForm();
-    SoundLog().clear();
-  }
-  void TearDown() override {
-    Application.Finish();
-    fs::current_path(home_);
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
-
-  void Go(uint8_t screen) {
-    form->HideScreen(CurrentScreen);
-    form->ShowScreen(screen);
-  }
-  void Frames(int n = 1) {
-    for (int i = 0; i < n; ++i) form->ProcessFrame(CurrentScreen);
-  }
-  void Send(TInputEvent::Kind kind, int key = 0, int x = 0, int y = 0, std::string text = {}) {
-    TInputEvent e{};
-    e.kind = kind;
-    e.key = key;
-    e.x = x;
-    e.y = y;
-    e.text = std::move(text);
-    form->Dispatch(e);
-  }
-  // A key pressed and released between two frames.
-  void Press(int key) {
-    Send(TInputEvent::KeyDown, key);
-    Send(TInputEvent::KeyUp, key);
-  }
-  void Type(std::string_view utf8) {
-    for (size_t i = 0; i < utf8.size();) {
-      size_t len = (utf8[i] & 0x80) == 0 ? 1 : ((utf8[i] & 0xE0) == 0xC0 ? 2 : 3);
-      Send(TInputEvent::Text, 0, 0, 0, Rus(utf8.substr(i, len)));
-      i += len;
-    }
-  }
-  void Click(int x, int y) {
-    Send(TInputEvent::MouseMove, 0, x, y);
-    Send(TInputEvent::MouseDown, 0, x, y);
-    Send(TInputEvent::MouseUp, 0, x, y);
-    // Off every button again, so that no tile shows the mouse-over state.
-    Send(TInputEvent::MouseMove, 0, 799, 1);
-  }
-  std::vector<std::string> Sounds() const { return SoundLog(); }
-  void ForgetSounds() { SoundLog().clear(); }
-  uint32_t Pixel(int x, int y) {
-    TRGBA c = form->OmegaScreen1.ReadPixel(x, y);
-    return (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b;
-  }
-  // Paints the back buffer so that a frame that draws nothing shows.
-  void MarkBackBuffer() {
-    form->OmegaScreen1.Clear(RGBA(255, 0, 255, 255));
-  }
-  static uint32_t TileColour(const std::string& picture, int tile) {
-    const auto& all = MenuFixturePictures();
-    for (int i = 0; i < int(all.size()); ++i)
-      if (all[i].name == picture) return FixtureTileColour(i, tile);
-    return 0;
-  }
-  static int LinesOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    int lines = 0;
-    for (std::string line; std::getline(in, line);) ++lines;
-    return lines;
-  }
-
-  TForm1* form = nullptr;
-
- private:
-  fs::path dir_, home_;
-};
 
 struct TStagePlace {
   int x, y;
