@@ -2,6 +2,7 @@
 // text-box caret, greyed buttons and the common drawing steps of a frame.
 #include "app/menu_sprites.h"
 #include "app/unit_zq.h"
+#include "engine/cp1251.h"
 
 void TForm1::PlaySound(const std::string& name) {
   if (TSoundListItem* s = Sound3D.SoundList.Find(name)) s->Play();
@@ -99,10 +100,9 @@ TOmegaButton* TForm1::AddButton(const std::string& image, int x, int y, void (TF
   b->Caption.clear();
   b->CaptionColor = OpaqueBlack;
   TImageListItem* item = list->ImageList.Find(image);
-  if (item) {
-    b->SetWidth(item->TileWidth);
-    b->SetHeight(item->TileHeight);
-  }
+  const TRect tile = item ? item->PatternRect(0) : TRect{};
+  b->SetWidth(tile.Right - tile.Left);
+  b->SetHeight(tile.Bottom - tile.Top);
   b->SetLeft(x);
   b->SetTop(y);
   b->Name = image;
@@ -117,4 +117,43 @@ TOmegaButton* TForm1::AddButton(const std::string& image, int x, int y, void (TF
 TMenuScreen* TForm1::AddPanel(const std::string& image, const std::string& name, int alpha,
                               double x, double y, int z) {
   return new TMenuScreen(&OmegaSprite1, x, y, z, image, name, alpha, true);
+}
+
+std::string GuiCharacterSet() {
+  std::string chars;
+  for (int c = 32; c <= 64; ++c) chars += char(c);
+  chars += Rus("ЯФЙЦЫЧСВУКАМИПЕНРТЬОГШЛБЮДЩЗЖЁЪХЭ");
+  for (int c = 91; c <= 96; ++c) chars += char(c);
+  chars += Rus("йфячыцувсмакепитрнгоьблшщдюжзёъхэ");
+  for (int c = 123; c <= 126; ++c) chars += char(c);
+  return chars;
+}
+
+std::string WithoutTrailingPercent(std::string s) {
+  while (!s.empty() && s.back() == '%') s.pop_back();
+  return s;
+}
+
+TOmegaEdit* TForm1::AddEditBox(const std::string& image, int x, int y, int fontSize,
+                               const std::string& initialText) {
+  // The box takes its text colour from the font when it is made: colour first.
+  OmegaBitmapFont1.CreateFromFont("Arial", GuiCharacterSet(), fontSize, 0);
+  OmegaBitmapFont1.Red = 250;
+  OmegaBitmapFont1.Blue = 250;
+  OmegaBitmapFont1.Green = 250;
+  auto* box = new TOmegaEdit(GuiList);
+  box->CaretString = "_";
+  TImageListItem* picture = OmegaImageList1.ImageList.Find(image);
+  box->SetImage(0, picture);
+  box->SetPatternIndex(0, 0);
+  box->MaxLength = 12;
+  box->OnClick = [this](TOmegaGUIComponent*) { OnEditClick(); };
+  box->SetLeft(x);
+  box->SetTop(y);
+  box->TextMargin = 3;
+  const TRect tile = picture ? picture->PatternRect(0) : TRect{};
+  box->SetWidth(tile.Right - tile.Left);
+  box->SetHeight(tile.Bottom - tile.Top);
+  box->Text = WithoutTrailingPercent(initialText);
+  return box;
 }

@@ -7,22 +7,6 @@
 namespace {
 TRect TileOf(TImageListItem* item) { return item ? item->PatternRect(0) : TRect{}; }
 
-// Text boxes accept only what the GUI font can draw: no Latin letters.
-std::string GuiCharacterSet() {
-  std::string chars;
-  for (int c = 32; c <= 64; ++c) chars += char(c);
-  chars += Rus("ЯФЙЦЫЧСВУКАМИПЕНРТЬОГШЛБЮДЩЗЖЁЪХЭ");
-  for (int c = 91; c <= 96; ++c) chars += char(c);
-  chars += Rus("йфячыцувсмакепитрнгоьблшщдюжзёъхэ");
-  for (int c = 123; c <= 126; ++c) chars += char(c);
-  return chars;
-}
-
-std::string WithoutTrailingPercent(std::string s) {
-  while (!s.empty() && s.back() == '%') s.pop_back();
-  return s;
-}
-
 // A toggle shows tile 1 of "b_on" or "b_off", mouse over it or not.
 void DressToggle(TForm1& f, TOmegaButton* b, bool on) {
   if (!b) return;
@@ -85,26 +69,8 @@ void TForm1::BuildOptionsGui() {
   Buttons[5] = AddButton(MusicOn ? "b_on" : "b_off", 474, 257, &TForm1::OnOptionsMusicClick);
   DressToggle(*this, Buttons[5], MusicOn);
 
-  // The box takes its text colour from the font when it is made: colour first.
-  OmegaBitmapFont1.CreateFromFont("Arial", GuiCharacterSet(), 14, 0);
-  OmegaBitmapFont1.Red = 250;
-  OmegaBitmapFont1.Blue = 250;
-  OmegaBitmapFont1.Green = 250;
-  EditBox = new TOmegaEdit(GuiList);
-  EditBox->CaretString = "_";
-  TImageListItem* box = OmegaImageList1.ImageList.Find("Edit");
-  EditBox->SetImage(0, box);
-  EditBox->SetPatternIndex(0, 0);
-  EditBox->MaxLength = 12;
-  EditBox->OnClick = [this](TOmegaGUIComponent*) { OnEditClick(); };
-  EditBox->SetLeft(427);
-  EditBox->SetTop(338);
-  EditBox->TextMargin = 3;
-  TRect tile = TileOf(box);
-  EditBox->SetWidth(tile.Right - tile.Left);
-  EditBox->SetHeight(tile.Bottom - tile.Top);
   ExtraText = WithoutTrailingPercent(ExtraText);
-  EditBox->Text = ExtraText;
+  EditBox = AddEditBox("Edit", 427, 338, 14, ExtraText);
 
   VolumeBar = TOmegaBar::Create(GuiList);
   VolumeBar->Kind = TBarKind::Horizontal;

@@ -5,32 +5,12 @@
 #include "engine/cp1251.h"
 
 namespace {
-// What the GUI font can draw, so what a name may hold: no Latin letters.
-std::string NameCharacterSet() {
-  std::string chars;
-  for (int c = 32; c <= 64; ++c) chars += char(c);
-  chars += Rus("ЯФЙЦЫЧСВУКАМИПЕНРТЬОГШЛБЮДЩЗЖЁЪХЭ");
-  for (int c = 91; c <= 96; ++c) chars += char(c);
-  chars += Rus("йфячыцувсмакепитрнгоьблшщдюжзёъхэ");
-  for (int c = 123; c <= 126; ++c) chars += char(c);
-  return chars;
-}
-
-std::string WithoutTrailingPercent(std::string s) {
-  while (!s.empty() && s.back() == '%') s.pop_back();
-  return s;
-}
-
 // Blanks off both ends; empty when the text held nothing else.
 std::string NameOf(const std::string& text) {
   const size_t first = text.find_first_not_of(' ');
   if (first == std::string::npos) return "";
   const size_t last = text.find_last_not_of(' ');
   return text.substr(first, last - first + 1);
-}
-
-TImageListItem* MenuPicture(TForm1& f, const std::string& name) {
-  return f.OmegaImageList1.ImageList.Find(name);
 }
 
 // Written after the GUI has drawn, so a change shows from the next frame on.
@@ -59,29 +39,6 @@ void EndMenuFrame(TForm1& f) {
   f.FrameEnd();
 }
 
-// The name box of screens 16 and 18.
-TOmegaEdit* MakeNameBox(TForm1& f, const std::string& initialText) {
-  // The box takes its text colour from the font when it is made: colour first.
-  f.OmegaBitmapFont1.CreateFromFont("Arial", NameCharacterSet(), 20, 0);
-  f.OmegaBitmapFont1.Red = 250;
-  f.OmegaBitmapFont1.Blue = 250;
-  f.OmegaBitmapFont1.Green = 250;
-  auto* box = new TOmegaEdit(f.GuiList);
-  box->CaretString = "_";
-  TImageListItem* picture = MenuPicture(f, "e_name");
-  box->SetImage(0, picture);
-  box->SetPatternIndex(0, 0);
-  box->MaxLength = 12;
-  box->OnClick = [&f](TOmegaGUIComponent*) { f.OnEditClick(); };
-  box->SetLeft(271);
-  box->SetTop(290);
-  box->TextMargin = 3;
-  const TRect tile = picture ? picture->PatternRect(0) : TRect{};
-  box->SetWidth(tile.Right - tile.Left);
-  box->SetHeight(tile.Bottom - tile.Top);
-  box->Text = WithoutTrailingPercent(initialText);
-  return box;
-}
 }  // namespace
 
 // Screen 16: asked at the first start, left only with a name.
@@ -100,7 +57,7 @@ void TForm1::BuildEnterNameGui() {
   GuiList = new TOmegaGUIList(&OmegaGUI1);
   GuiList->Name = "GUI2";
   Buttons[0] = AddButton("b_ok", 343, 390, &TForm1::OnEnterNameOkClick);
-  EditBox = MakeNameBox(*this, PlayerName);
+  EditBox = AddEditBox("e_name", 271, 290, 20, PlayerName);
 }
 
 void TForm1::EnterNameFrame() {
@@ -276,7 +233,7 @@ void TForm1::BuildAddProfileGui() {
   GuiList = new TOmegaGUIList(&OmegaGUI1);
   GuiList->Name = "GUI2";
   Buttons[0] = AddButton("b_add", 343, 390, &TForm1::OnAddProfileAddClick);
-  EditBox = MakeNameBox(*this, "");
+  EditBox = AddEditBox("e_name", 271, 290, 20, "");
 }
 
 void TForm1::AddProfileFrame() {

@@ -111,6 +111,9 @@ class TForm1 : public TForm {
   void FreeGui();             // kill focus, destroy GuiList
   TOmegaButton* AddButton(const std::string& image, int x, int y,
                           void (TForm1::*handler)(), TOmegaImageList* list = nullptr);
+  // The screen's text box, with a fresh GUI font of the given size.
+  TOmegaEdit* AddEditBox(const std::string& image, int x, int y, int fontSize,
+                         const std::string& initialText);
   TMenuScreen* AddPanel(const std::string& image, const std::string& name, int alpha = 255,
                         double x = 143, double y = 130, int z = 50);
 
@@ -219,6 +222,10 @@ extern int FishCount;
 extern std::array<TFishRec, 11> FishRecs;
 extern TCursor* CursorSprite;
 extern TShareScreen* ShareScreen;
+
+// What the GUI font can draw, so what a text box accepts: no Latin letters.
+std::string GuiCharacterSet();
+std::string WithoutTrailingPercent(std::string s);
 
 // Resets every unit variable to its start value (a new run, or a test).
 void ResetUnitState();

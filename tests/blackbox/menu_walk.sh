@@ -12,7 +12,7 @@ cp -r "$run_dir"/. "$work"/
 rm -f "$work/Config.cfg"
 cd "$work"
 
-SDL_AUDIODRIVER=dummy ./kvarundia >"$out_dir/game.log" 2>&1 &
+env -u SDL_VIDEODRIVER -u KV_HEADLESS SDL_AUDIODRIVER=dummy ./kvarundia >"$out_dir/game.log" 2>&1 &
 pid=$!
 
 win=""
