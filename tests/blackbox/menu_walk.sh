@@ -55,4 +55,24 @@ sleep 0.5
 click 600 377; shot 08-exit-question; alive "exit question"
 xdotool key Escape
 sleep 0.5; shot 09-main-menu-again; alive "main menu again"
+
+click 600 291; shot 10-high-scores; alive "high scores"
+click 420 435; shot 11-clear-question; alive "clear question"
+xdotool key Escape
+sleep 0.5
+xdotool key Escape
+sleep 0.5
+click 120 566; shot 12-profiles; alive profiles
+click 310 430; shot 13-add-profile; alive "add profile"
+xdotool type --delay 80 'Маша'
+xdotool key Return
+sleep 0.6; shot 14-two-profiles; alive "two profiles"
+click 430 430; shot 15-delete-question; alive "delete question"
+xdotool key Escape
+sleep 0.5
+xdotool key Escape
+sleep 0.5
+click 600 162; shot 16-stage-select; alive "stage select"
+xdotool key Escape
+sleep 0.5; shot 17-main-menu-last; alive "main menu at the end"
 echo "walk done"
