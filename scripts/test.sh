@@ -10,4 +10,4 @@ cmake --build --preset dev -j "$jobs"
 ctest --preset dev
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
-ASAN_OPTIONS=detect_leaks=0 ctest --preset asan
+ctest --preset asan
