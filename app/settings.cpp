@@ -130,8 +130,9 @@ void TForm1::ReadConfig() {
       if (!v.empty()) HighScores[i].Score = v;
     }
     ProfileCount = std::clamp(ToInt(nextValue()), 0, 10);
-    CurrentProfile = ToInt(nextValue());
+    // From here on a bad line must not leave the count read above in force.
     inProfiles = true;
+    CurrentProfile = ToInt(nextValue());
     for (int p = 0; p < ProfileCount; ++p) {
       std::string name = nextValue();
       const int progress = ToInt(nextValue());

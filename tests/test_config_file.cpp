@@ -1,0 +1,379 @@
+// "Config.cfg": what a save writes and what the next start-up reads back.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/codec.h"
+#include "app/unit_zq.h"
+#include "engine/cp1251.h"
+#include "engine/forms.h"
+#include "tests/support/harness.h"
+#include "tests/support/menu_fixture.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+// Fill unit of a line of the file (1-based); 0 for the two Boolean lines.
+size_t FillUnit(size_t line) { return line <= 2 ? 0 : (line <= 25 ? (line == 3 ? 10 : 5) : 10); }
+
+std::string Filled(std::string v, size_t unit) {
+  while (unit && v.size() % unit) v += '%';
+  return v;
+}
+
+// Values in file order, unfilled and CP1251, encoded the way the game writes.
+std::vector<std::string> Encode(const std::vector<std::string>& values) {
+  std::vector<std::string> lines;
+  for (size_t i = 0; i < values.size(); ++i)
+    lines.push_back(values[i].empty() ? "" : EncodeText(Filled(values[i], FillUnit(i + 1))));
+  return lines;
+}
+
+void WriteConfig(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& l : lines) text += l + "\r\n";
+  WriteTextFile("Config.cfg", text);
+}
+
+// A complete file: windowed, music on, volume 3, profiles "Игрок0".. with
+// progress 2, 3, ...; the current one is the last.
+std::vector<std::string> StandardValues(int profiles = 2) {
+  std::vector<std::string> v = {"false", "false", "3", Rus("Опции"), Rus("Строка пять")};
+  for (int i = 1; i <= 10; ++i) {
+    v.push_back(Rus("Рекорд") + std::to_string(i));
+    v.push_back(std::to_string(5000 - 400 * i));
+  }
+  v.push_back(std::to_string(profiles));
+  v.push_back(std::to_string(profiles > 0 ? profiles - 1 : 0));
+  for (int i = 0; i < profiles; ++i) {
+    v.push_back(Rus("Игрок") + std::to_string(i));
+    v.push_back(std::to_string(2 + i));
+  }
+  return v;
+}
+
+std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The file's lines without their CRLF; fails the test on a bare line feed.
+std::vector<std::string> FileLines() {
+  const std::string text = FileBytes("Config.cfg");
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+    lines.push_back(text.substr(start, end - start));
+  EXPECT_EQ(start, text.size()) << "the last line must end with CR LF";
+  for (const std::string& l : lines)
+    EXPECT_EQ(l.find_first_of("\r\n"), std::string::npos) << "a line end inside a line";
+  return lines;
+}
+
+std::vector<std::string> DecodedLines() {
+  std::vector<std::string> out;
+  for (const std::string& l : FileLines()) out.push_back(DecodeText(l));
+  return out;
+}
+
+class ConfigFile : public HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    WriteMenuFixturePack(".");
+    ResetUnitState();
+  }
+  void TearDown() override {
+    app.reset();
+    HeadlessTest::TearDown();
+  }
+  TForm1& Start() {
+    app.reset();
+    ResetUnitState();
+    InfoDialogLog().clear();
+    app = std::make_unique<FormDriver<TForm1>>();
+    return **app;
+  }
+  TForm1& Form() { return **app; }
+  int EffectVolume() { return Form().Sound3D.SoundList.Find("coin")->Volume; }
+
+  std::unique_ptr<FormDriver<TForm1>> app;
+};
+
+TEST_F(ConfigFile, FirstSaveWithOneProfileWritesTwentyNineLines) {
+  TForm1& f = Start();
+  ASSERT_FALSE(fs::exists("Config.cfg"));
+  f.ProfileCount = 1;
+  f.CurrentProfile = 0;
+  f.Profiles[0] = TProfile{Rus("Вася"), 1};
+  PlayerName = Rus("Вася");
+  f.SaveConfig();
+
+  std::vector<std::string> expected = {"false", std::string("\0true", 5), "6%%%%%%%%%", "",
+                                       Rus("Вася%")};
+  for (int i = 1; i <= 10; ++i) {
+    expected.push_back(Rus("Ксюр%"));
+    expected.push_back(Filled(std::to_string(1100 - 100 * i), 5));
+  }
+  for (const char* v : {"1%%%%%%%%%", "0%%%%%%%%%"}) expected.push_back(v);
+  expected.push_back(Rus("Вася%%%%%%"));
+  expected.push_back("1%%%%%%%%%");
+  const std::vector<std::string> lines = FileLines();
+  EXPECT_EQ(lines.size(), 29u);
+  EXPECT_EQ(DecodedLines(), expected);
+  EXPECT_EQ(lines[3], "") << "an empty options text is an empty line";
+  for (const std::string& l : lines) EXPECT_EQ(l.find_first_not_of(Alphabet), std::string::npos);
+  EXPECT_FALSE(fs::exists("Config.cfg.tmp"));
+  EXPECT_TRUE(InfoDialogLog().empty());
+}
+
+TEST_F(ConfigFile, EveryValueSurvivesASaveAndTheNextStart) {
+  TForm1& f = Start();
+  FullScreenWanted = FullScreenApplied = true;
+  MusicOn = false;
+  SoundVolume = 2;
+  ExtraText = Rus("Ёж 50%x");
+  const char* names[] = {"Я", "Юля", "Щукин", "Эй-ты!", "Ёлка ёлка", "Жжжжжжжжжж",
+                         "A b", "ъ", "Ы1", "Шахматистка"};
+  for (int i = 1; i <= 10; ++i) {
+    HighScores[i].Name = Rus(names[i - 1]);
+    HighScores[i].Score = std::to_string(99999 - 7 * i * i);
+  }
+  f.ProfileCount = 3;
+  f.Profiles[0] = TProfile{Rus("Аня"), 3};
+  f.Profiles[1] = TProfile{Rus("Бориславович"), 10};  // twelve characters
+  f.Profiles[2] = TProfile{Rus("Ё"), 1};
+  f.CurrentProfile = 1;
+  PlayerName = f.Profiles[1].Name;
+  f.SaveConfig();
+  const std::string saved = FileBytes("Config.cfg");
+
+  TForm1& g = Start();
+  EXPECT_TRUE(InfoDialogLog().empty());
+  EXPECT_TRUE(FullScreenWanted);
+  EXPECT_TRUE(FullScreenApplied);
+  EXPECT_TRUE(g.OmegaScreen1.FullScreen);
+  EXPECT_FALSE(MusicOn);
+  EXPECT_EQ(SoundVolume, 2);
+  EXPECT_EQ(EffectVolume(), 83);
+  EXPECT_EQ(ExtraText, Rus("Ёж 50%x"));
+  for (int i = 1; i <= 10; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(HighScores[i].Rank, std::to_string(i));
+    EXPECT_EQ(HighScores[i].Name, Rus(names[i - 1]));
+    EXPECT_EQ(HighScores[i].Score, std::to_string(99999 - 7 * i * i));
+  }
+  ASSERT_EQ(g.ProfileCount, 3);
+  EXPECT_EQ(g.Profiles[0].Name, Rus("Аня"));
+  EXPECT_EQ(g.Profiles[0].Progress, 3);
+  EXPECT_EQ(g.Profiles[1].Name, Rus("Бориславович"));
+  EXPECT_EQ(g.Profiles[2].Name, Rus("Ё"));
+  EXPECT_EQ(g.Profiles[2].Progress, 1);
+  EXPECT_EQ(g.CurrentProfile, 1);
+  EXPECT_EQ(PlayerName, Rus("Бориславович"));
+  EXPECT_EQ(g.CurrentProgress, 10);
+
+  g.SaveConfig();
+  EXPECT_EQ(FileBytes("Config.cfg"), saved) << "reading and saving again changes nothing";
+}
+
+TEST_F(ConfigFile, PercentFillIsAddedOnSaveAndDroppedOnRead) {
+  TForm1& f = Start();
+  ExtraText = "50%";
+  HighScores[2].Name = "%%";
+  HighScores[3].Name = "12345";  // a multiple of five gets no fill
+  f.ProfileCount = 1;
+  f.Profiles[0] = TProfile{"%", 4};
+  f.SaveConfig();
+
+  const std::vector<std::string> raw = FileLines();
+  const std::vector<std::string> lines = DecodedLines();
+  ASSERT_EQ(lines.size(), 29u);
+  EXPECT_EQ(raw[2].size(), 16u) << "volume 6 is ten characters: 80 bits";
+  EXPECT_EQ(lines[2], "6%%%%%%%%%");
+  EXPECT_EQ(lines[3], "50%%%");
+  EXPECT_EQ(lines[7], "%%%%%");
+  EXPECT_EQ(lines[9], "12345");
+  EXPECT_EQ(lines[27], "%%%%%%%%%%");
+
+  TForm1& g = Start();
+  EXPECT_EQ(ExtraText, "50");
+  EXPECT_EQ(HighScores[2].Name, Rus("Ксюр")) << "a name of fill only reads as empty: default kept";
+  EXPECT_EQ(HighScores[3].Name, "12345");
+  ASSERT_EQ(g.ProfileCount, 1);
+  EXPECT_EQ(g.Profiles[0].Name, "");
+  EXPECT_EQ(g.Profiles[0].Progress, 4);
+  EXPECT_EQ(PlayerName, "");
+}
+
+TEST_F(ConfigFile, EmptyHighScoreLinesKeepTheDefaultRow) {
+  std::vector<std::string> v = StandardValues();
+  v[7] = "";   // row 2 name
+  v[10] = "";  // row 3 score
+  WriteConfig(Encode(v));
+  Start();
+  EXPECT_TRUE(InfoDialogLog().empty());
+  EXPECT_EQ(HighScores[2].Name, Rus("Ксюр"));
+  EXPECT_EQ(HighScores[2].Score, "4200");
+  EXPECT_EQ(HighScores[3].Name, Rus("Рекорд3"));
+  EXPECT_EQ(HighScores[3].Score, "800");
+}
+
+TEST_F(ConfigFile, FirstTwoLinesAreReadAgainstTheWordFalse) {
+  struct Case {
+    const char* line1;
+    const char* line2;
+    bool fullScreen, music;
+  } cases[] = {
+      {"", "", true, true},  // empty lines: full screen, music on
+      {"false", "false", false, false},
+      {"true", "true", true, true},
+      {"False", "FALSE", true, true},
+      {"falsefalse", "falsefalse", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.line1) + " / " + c.line2);
+    std::vector<std::string> lines = Encode(StandardValues());
+    lines[0] = EncodeText(c.line1);
+    lines[1] = EncodeText(c.line2);
+    WriteConfig(lines);
+    TForm1& f = Start();
+    EXPECT_EQ(FullScreenWanted, c.fullScreen);
+    EXPECT_EQ(FullScreenApplied, c.fullScreen);
+    EXPECT_EQ(f.OmegaScreen1.FullScreen, c.fullScreen);
+    EXPECT_EQ(MusicOn, c.music);
+    EXPECT_EQ(f.ProfileCount, 2) << "the rest of the file is still read";
+    EXPECT_TRUE(InfoDialogLog().empty());
+  }
+}
+
+TEST_F(ConfigFile, DamagedNumberStopsTheReadingAndStartUpGoesOn) {
+  struct Case {
+    const char* what;
+    int line;            // 1-based line replaced, 0 to cut the file instead
+    std::string value;   // encoded as a number line, or the kept line count
+    int volume;
+    const char* extra;
+    const char* row1;    // high-score row 1 name
+    const char* row9;
+    int profiles, current;
+    const char* player;
+  } cases[] = {
+      {"volume no number", 3, "x", 6, "", "Ксюр", "Ксюр", 0, 0, ""},
+      {"volume empty", 3, "", 6, "", "Ксюр", "Ксюр", 0, 0, ""},
+      {"profile count", 26, "2a", 3, "Опции", "Рекорд1", "Рекорд9", 0, 0, ""},
+      {"current profile", 27, " ", 3, "Опции", "Рекорд1", "Рекорд9", 0, 0, ""},
+      {"progress of the third", 33, "3.5", 3, "Опции", "Рекорд1", "Рекорд9", 2, 0, "Игрок0"},
+      {"cut after line 21", 0, "21", 3, "Опции", "Рекорд1", "Ксюр", 0, 0, ""},
+      {"cut inside the profiles", 0, "30", 3, "Опции", "Рекорд1", "Рекорд9", 1, 0, "Игрок0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> lines = Encode(StandardValues(4));
+    lines[0] = EncodeText("true");
+    if (c.line > 0)
+      lines[size_t(c.line - 1)] = c.value.empty() ? "" : EncodeText(Filled(c.value, 10));
+    else
+      lines.resize(size_t(std::stoi(c.value)));
+    WriteConfig(lines);
+    TForm1& f = Start();
+
+    EXPECT_EQ(InfoDialogLog().size(), 1u) << "the error is shown once";
+    EXPECT_TRUE(FullScreenWanted) << "lines before the error are in force";
+    EXPECT_FALSE(MusicOn);
+    EXPECT_EQ(SoundVolume, c.volume);
+    EXPECT_EQ(ExtraText, Rus(c.extra));
+    EXPECT_EQ(HighScores[1].Name, Rus(c.row1));
+    EXPECT_EQ(HighScores[9].Name, Rus(c.row9));
+    EXPECT_EQ(f.ProfileCount, c.profiles);
+    EXPECT_EQ(f.CurrentProfile, c.current);
+    for (int i = c.profiles; i < 10; ++i)
+      EXPECT_EQ(f.Profiles[size_t(i)].Name, "") << "slot " << i << " holds no half-read profile";
+    EXPECT_EQ(PlayerName, Rus(c.player));
+    // The steps after the reading ran: sound, volumes, the logo.
+    EXPECT_TRUE(f.Sound3D.Initialized());
+    EXPECT_EQ(EffectVolume(), c.volume == 6 ? 100 : 88);
+    EXPECT_EQ(CurrentScreen, ScreenLogo);
+    EXPECT_TRUE(f.OmegaTimer1.Enabled);
+  }
+}
+
+TEST_F(ConfigFile, LinesAfterTheLastExpectedAreIgnoredAndDroppedByTheNextSave) {
+  std::vector<std::string> lines = Encode(StandardValues(2));
+  lines.push_back(EncodeText(Filled(Rus("Игрок9"), 10)));
+  lines.push_back(EncodeText(Filled("7", 10)));
+  lines.push_back("garbage that is no code at all");
+  WriteConfig(lines);
+  TForm1& f = Start();
+  EXPECT_TRUE(InfoDialogLog().empty());
+  EXPECT_EQ(f.ProfileCount, 2);
+  EXPECT_EQ(f.Profiles[2].Name, "");
+  EXPECT_EQ(PlayerName, Rus("Игрок1"));
+  f.SaveConfig();
+  EXPECT_EQ(FileLines().size(), 31u);
+}
+
+TEST_F(ConfigFile, NumbersOutsideTheirLimitsAreClamped) {
+  struct Case {
+    const char* what;
+    int profilesInFile;
+    std::vector<std::pair<int, std::string>> lines;  // 1-based line, value
+    int volume, profiles, current, progress0;
+  } cases[] = {
+      {"volume above 6", 2, {{3, "9"}}, 6, 2, 1, 2},
+      {"volume below 0", 2, {{3, "-3"}}, 0, 2, 1, 2},
+      {"fifteen profiles", 12, {{26, "15"}, {27, "9"}}, 3, 10, 9, 2},
+      {"negative count", 0, {{26, "-1"}}, 3, 0, 0, 1},
+      {"progress 0", 2, {{29, "0"}}, 3, 2, 1, 1},
+      {"progress 11", 2, {{29, "11"}}, 3, 2, 1, 10},
+      {"current past the count", 2, {{27, "5"}}, 3, 2, 0, 2},
+      {"current negative", 2, {{27, "-1"}}, 3, 2, 0, 2},
+      {"current without profiles", 0, {{27, "3"}}, 3, 0, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> v = StandardValues(c.profilesInFile);
+    for (const auto& [line, value] : c.lines) v[size_t(line - 1)] = value;
+    WriteConfig(Encode(v));
+    TForm1& f = Start();
+    EXPECT_TRUE(InfoDialogLog().empty());
+    EXPECT_EQ(SoundVolume, c.volume);
+    EXPECT_EQ(f.ProfileCount, c.profiles);
+    EXPECT_EQ(f.CurrentProfile, c.current);
+    EXPECT_EQ(f.Profiles[0].Progress, c.progress0);
+    EXPECT_EQ(f.CurrentProgress, f.Profiles[size_t(f.CurrentProfile)].Progress);
+    if (c.profiles == 10) {
+      EXPECT_EQ(f.Profiles[9].Name, Rus("Игрок9"));
+    }
+  }
+}
+
+TEST_F(ConfigFile, FailedSaveKeepsTheOldFileAndShowsTheError) {
+  WriteConfig(Encode(StandardValues()));
+  const std::string old = FileBytes("Config.cfg");
+  TForm1& f = Start();
+  // A directory where the new file would be made: root cannot write there either.
+  fs::create_directories("Config.cfg.tmp/in-the-way");
+  ExtraText = Rus("Новое");
+  f.SaveConfig();
+  EXPECT_EQ(InfoDialogLog().size(), 1u);
+  ASSERT_FALSE(InfoDialogLog().empty());
+  EXPECT_NE(InfoDialogLog()[0].find("Config.cfg"), std::string::npos) << InfoDialogLog()[0];
+  EXPECT_EQ(FileBytes("Config.cfg"), old);
+  EXPECT_TRUE(fs::is_directory("Config.cfg.tmp/in-the-way")) << "nothing of the user's is removed";
+
+  fs::remove_all("Config.cfg.tmp");
+  f.SaveConfig();
+  EXPECT_EQ(InfoDialogLog().size(), 1u);
+  EXPECT_EQ(DecodedLines()[3], Rus("Новое"));
+  EXPECT_FALSE(fs::exists("Config.cfg.tmp"));
+}
+
+}  // namespace
