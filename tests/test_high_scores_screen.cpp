@@ -2,12 +2,14 @@
 // driven through the real form headless.
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
+#include "app/menu_sprites.h"
 #include "app/unit_zq.h"
 #include "engine/cp1251.h"
 #include "engine/shell.h"
@@ -27,6 +29,27 @@ class HighScoresScreen : public MenuRun {
   }
   static std::vector<std::string> DefaultScores() {
     return {"1000", "900", "800", "700", "600", "500", "400", "300", "200", "100"};
+  }
+  // Columns of a colour inside a box of the back buffer; left > right when none.
+  struct TInk {
+    int left = 9999, right = -1;
+    int Centre() const { return (left + right) / 2; }
+  };
+  TInk InkOf(uint32_t colour, int x0, int x1, int y0, int y1) {
+    TInk ink;
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x)
+        if (Pixel(x, y) == colour) {
+          ink.left = std::min(ink.left, x);
+          ink.right = std::max(ink.right, x);
+        }
+    return ink;
+  }
+  int SpritesNamed(const std::string& name) const {
+    int n = 0;
+    for (int i = 0; i < form->OmegaSprite1.Count(); ++i)
+      if (form->OmegaSprite1.Items(i)->Name == name) ++n;
+    return n;
   }
 };
 
@@ -123,6 +146,57 @@ TEST_F(HighScoresScreen, EscapePlaysBackAndDrawsNothing) {
     EXPECT_EQ(CurrentScreen, c.next);
     EXPECT_EQ(Sounds(), std::vector<std::string>{"play:back"});
     EXPECT_EQ(Pixel(5, 5), 0xFF00FFu);
+  }
+}
+TEST_F(HighScoresScreen, TableRowsAreCentredOnTheirColumns) {
+  form->ResetHighScores();
+  form->InsertHighScore(Rus("Очень длинное имя"), 450);  // row 6, wider than its column
+  Go(ScreenHighScores);
+  Frames();
+  const uint32_t text = 0xFAFAFA;
+  struct Column {
+    int centre, from, to;
+  } columns[] = {{231, 180, 240}, {364, 241, 505}, {524, 506, 620}};
+  for (int row = 1; row <= 10; ++row) {
+    SCOPED_TRACE(row);
+    const int top = 198 + 16 * row;
+    for (const Column& c : columns) {
+      const TInk ink = InkOf(text, c.from, c.to, top, top + 13);
+      ASSERT_LE(ink.left, ink.right) << "nothing drawn on column " << c.centre;
+      EXPECT_NEAR(ink.Centre(), c.centre, 3) << "column " << c.centre;
+    }
+  }
+  // Nothing of the table above row 1 or below row 10.
+  EXPECT_GT(InkOf(text, 150, 620, 196, 211).left, 620);
+  EXPECT_GT(InkOf(text, 150, 620, 376, 390).left, 620);
+}
+
+TEST_F(HighScoresScreen, TheLightsRestAndEachScreenShowsOnlyItsOwnPanel) {
+  Go(ScreenHighScores);
+  Frames();
+  for (TMenuLight* light : form->MenuLights) ASSERT_NE(light, nullptr);
+  const int alpha[2] = {form->MenuLights[0]->Alpha, form->MenuLights[1]->Alpha};
+  struct Step {
+    uint8_t screen;
+    int hiscr, clear;
+  } steps[] = {{ScreenHighScores, 1, 0}, {ScreenClearConfirm, 0, 1}, {ScreenHighScores, 1, 0}};
+  for (const Step& s : steps) {
+    SCOPED_TRACE(int(s.screen));
+    Go(s.screen);
+    Frames(5);
+    EXPECT_EQ(SpritesNamed("scrHiscr"), s.hiscr);
+    EXPECT_EQ(SpritesNamed("clearhiscr"), s.clear);
+    TSprite* panel = s.screen == ScreenHighScores ? static_cast<TSprite*>(form->ScreenPicture)
+                                                  : static_cast<TSprite*>(form->ConfirmPicture);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->X, 143);
+    EXPECT_EQ(panel->Y, 130);
+    EXPECT_EQ(panel->Z(), s.screen == ScreenHighScores ? 20 : 22);
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_FALSE(form->MenuLights[i]->Active);
+      EXPECT_TRUE(form->MenuLights[i]->Visible);
+      EXPECT_EQ(form->MenuLights[i]->Alpha, alpha[i]);
+    }
   }
 }
 }  // namespace

@@ -1,12 +1,14 @@
 // Name entry and player profiles, driven through the real form headless.
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
+#include "app/menu_sprites.h"
 #include "app/unit_zq.h"
 #include "engine/cp1251.h"
 #include "engine/sound.h"
@@ -28,6 +30,28 @@ class ProfilesScreen : public MenuRun {
     form->CurrentProgress = form->Profiles[current].Progress;
   }
   std::string BoxText() const { return form->EditBox ? Cp1251ToUtf8(form->EditBox->Text) : "?"; }
+  // Columns of a colour inside a box of the back buffer; left > right when none.
+  struct TInk {
+    int left = 9999, right = -1;
+    bool Any() const { return left <= right; }
+    int Centre() const { return (left + right) / 2; }
+  };
+  TInk InkOf(uint32_t colour, int x0, int x1, int y0, int y1) {
+    TInk ink;
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x)
+        if (Pixel(x, y) == colour) {
+          ink.left = std::min(ink.left, x);
+          ink.right = std::max(ink.right, x);
+        }
+    return ink;
+  }
+  int SpritesNamed(const std::string& name) const {
+    int n = 0;
+    for (int i = 0; i < form->OmegaSprite1.Count(); ++i)
+      if (form->OmegaSprite1.Items(i)->Name == name) ++n;
+    return n;
+  }
 };
 
 TEST_F(ProfilesScreen, CyrillicNameAndEnterLeadToTheMainMenuAndAreSaved) {
@@ -95,16 +119,21 @@ TEST_F(ProfilesScreen, BackspaceAndEnterInOneFrameConfirmTheShortenedName) {
 }
 
 TEST_F(ProfilesScreen, BlanksAroundANameAreDroppedAndBlanksAloneConfirmNothing) {
-  Go(ScreenEnterName);
-  Type("   ");
-  Frames();
-  ForgetSounds();
-  MarkBackBuffer();
-  Press(vk::Return);
-  Frames();
-  EXPECT_EQ(CurrentScreen, ScreenEnterName);
-  EXPECT_TRUE(Sounds().empty());
-  EXPECT_EQ(Pixel(5, 5), 0xFF00FFu) << "the Enter frame draws nothing";
+  for (const char* typed : {"", "   "}) {
+    SCOPED_TRACE(testing::Message() << '"' << typed << '"');
+    Go(ScreenEnterName);
+    Type(typed);
+    Frames();
+    ForgetSounds();
+    MarkBackBuffer();
+    Press(vk::Return);
+    Frames();
+    EXPECT_EQ(CurrentScreen, ScreenEnterName);
+    EXPECT_EQ(KeyStates[vk::Return], 0) << "the latch is used up";
+    EXPECT_TRUE(Sounds().empty());
+    EXPECT_EQ(Pixel(5, 5), 0xFF00FFu) << "the Enter frame draws nothing";
+    EXPECT_EQ(form->ProfileCount, 0);
+  }
   Frames();
   // The OK button is greyed and takes no click.
   EXPECT_EQ(Pixel(350, 395), TileColour("b_ok", 2));
@@ -262,6 +291,121 @@ TEST_F(ProfilesScreen, EscapePlaysBackAndDrawsNothing) {
     EXPECT_EQ(CurrentScreen, c.next);
     EXPECT_EQ(Sounds(), std::vector<std::string>{"play:back"});
     EXPECT_EQ(Pixel(5, 5), 0xFF00FFu);
+  }
+}
+TEST_F(ProfilesScreen, ButtonsAreGreyedByTheProfileCount) {
+  struct Button {
+    int slot;
+    const char* picture;
+    int x, y;
+    int fewest, most;  // open for these counts
+  } buttons[] = {{0, "b_up", 531, 239, 2, 10},     {1, "b_down", 531, 328, 2, 10},
+                 {2, "b_add", 289, 420, 0, 9},      {3, "b_delete", 407, 420, 1, 10},
+                 {4, "b_back2", 171, 420, 1, 10},   {5, "b_select", 525, 420, 1, 10}};
+  for (int count : {0, 1, 2, 9, 10}) {
+    Fill(count, 0);
+    Go(ScreenProfiles);
+    Frames(2);
+    for (const Button& b : buttons) {
+      SCOPED_TRACE(testing::Message() << count << " profiles, " << b.picture);
+      const bool open = count >= b.fewest && count <= b.most;
+      EXPECT_EQ(Pixel(b.x + 3, b.y + 3), TileColour(b.picture, open ? 0 : 2));
+      EXPECT_EQ(form->Buttons[b.slot]->Enabled, open);
+      EXPECT_EQ(form->Buttons[b.slot]->Visible, open);
+    }
+  }
+}
+
+TEST_F(ProfilesScreen, TheListShowsTheCurrentNameInRedAndTheQuestionTheHighlightedOne) {
+  const uint32_t red = 0xFF5656, white = 0xFAFAFA;
+  Fill(3, 1);
+  Go(ScreenProfiles);
+  Frames();
+  auto row = [&](uint32_t colour, int i) { return InkOf(colour, 236, 520, 201 + 18 * i, 214 + 18 * i); };
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(row(red, i).Any(), i == 1);
+    EXPECT_EQ(row(white, i).Any(), i != 1);
+    EXPECT_NEAR(row(i == 1 ? red : white, i).Centre(), 378, 3);
+  }
+  EXPECT_FALSE(row(white, 3).Any()) << "no fourth name";
+  // Select row 2: the colour follows from the next frame on.
+  Press(vk::Down);
+  Frames();
+  Press(vk::Return);
+  Frames(2);
+  EXPECT_TRUE(row(red, 2).Any());
+  EXPECT_TRUE(row(white, 1).Any());
+  EXPECT_EQ(CurrentScreen, ScreenProfiles);
+
+  // The question names the highlighted row, centred on 391.
+  form->ProfileCursor = 0;
+  Click(412, 425);  // delete
+  ASSERT_EQ(CurrentScreen, ScreenDeleteConfirm);
+  Frames();
+  const TInk name = InkOf(0xFFFC80, 200, 600, 200, 235);
+  ASSERT_TRUE(name.Any());
+  EXPECT_NEAR(name.Centre(), 391, 3);
+  EXPECT_EQ(form->ProfileCount, 3);
+}
+
+TEST_F(ProfilesScreen, NameBoxesHaveTheFocusAndTheCaretBlinksWithoutAClick) {
+  for (uint8_t screen : {ScreenEnterName, ScreenAddProfile}) {
+    SCOPED_TRACE(int(screen));
+    Fill(1, 0);
+    form->EditActive = false;
+    CaretTicks = 17;
+    Go(screen);
+    EXPECT_TRUE(form->EditActive);
+    ASSERT_NE(form->EditBox, nullptr);
+    EXPECT_TRUE(form->EditBox->Focused());
+    EXPECT_EQ(CaretTicks, 17) << "the set-up keeps the blink count";
+    CaretTicks = 0;
+    struct Step {
+      int frames;
+      const char* caret;
+    } steps[] = {{63, ""}, {1, "_"}, {30, "_"}, {1, ""}, {31, ""}, {1, "_"}};
+    int total = 0;
+    for (const Step& st : steps) {
+      Frames(st.frames);
+      total += st.frames;
+      EXPECT_EQ(form->EditBox->CaretString, st.caret) << "after " << total << " frames";
+    }
+  }
+}
+
+TEST_F(ProfilesScreen, LightsPulseOnAndEachScreenShowsOnlyItsOwnPanel) {
+  Fill(2, 0);
+  struct Step {
+    uint8_t screen;
+    const char* panel;
+    const char* picture;
+  } steps[] = {{ScreenEnterName, "scr_NAMEenter", "scr_entername"},
+               {ScreenProfiles, "scr_change", "scr_change"},
+               {ScreenAddProfile, "scr_Add", "scr_add"},
+               {ScreenProfiles, "scr_change", "scr_change"},
+               {ScreenDeleteConfirm, "scr_Delete", "scr_delete"},
+               {ScreenProfiles, "scr_change", "scr_change"}};
+  const std::string panels[] = {"scr_NAMEenter", "scr_change", "scr_Add", "scr_Delete"};
+  for (const Step& st : steps) {
+    SCOPED_TRACE(st.panel);
+    Go(st.screen);
+    ASSERT_NE(form->MenuLights[0], nullptr);
+    const int alpha = form->MenuLights[0]->Alpha;
+    Frames(3);
+    for (const std::string& p : panels) EXPECT_EQ(SpritesNamed(p), p == st.panel ? 1 : 0) << p;
+    EXPECT_EQ(SpritesNamed("chooseline"), st.screen == ScreenProfiles ? 1 : 0);
+    ASSERT_NE(form->ScreenPicture, nullptr);
+    EXPECT_EQ(form->ScreenPicture->Name, st.panel);
+    EXPECT_EQ(form->ScreenPicture->X, 143);
+    EXPECT_EQ(form->ScreenPicture->Y, 130);
+    EXPECT_EQ(form->ScreenPicture->Z(), 20);
+    EXPECT_EQ(Pixel(150, 137), TileColour(st.picture, 0));
+    for (TMenuLight* light : form->MenuLights) {
+      EXPECT_TRUE(light->Active);
+      EXPECT_TRUE(light->Visible);
+    }
+    EXPECT_NE(form->MenuLights[0]->Alpha, alpha) << "still pulsing";
   }
 }
 }  // namespace

@@ -140,4 +140,44 @@ TEST_F(StageSelectScreen, BackPlaysCheckAndEscapePlaysBackDrawingNothing) {
   EXPECT_EQ(Sounds(), std::vector<std::string>{"play:back"});
   EXPECT_EQ(Pixel(5, 5), 0xFF00FFu);
 }
+TEST_F(StageSelectScreen, OnlyTheFirstGameOfARunShowsTheLoadingPictureAndLoadsThePack) {
+  WriteGamePack();
+  Go(ScreenStageSelect);
+  Frames();
+  ClickStage(1);
+  EXPECT_EQ(Pixel(5, 5), TileColour("loading", 1)) << "the last frame shown is the loading one";
+  const int loaded = form->GameImageList.ImageList.Count();
+  EXPECT_GT(loaded, 0);
+
+  Go(ScreenMainMenu);
+  Go(ScreenStageSelect);
+  Frames();
+  MarkBackBuffer();
+  ClickStage(1);
+  EXPECT_EQ(Pixel(5, 5), 0xFF00FFu) << "no loading picture the second time";
+  EXPECT_EQ(form->GameImageList.ImageList.Count(), loaded) << "nothing loaded again";
+  EXPECT_EQ(Lives, 3);
+}
+
+TEST_F(StageSelectScreen, TheLightsPulseUnseenUntilTheGameKillsThem) {
+  WriteGamePack();
+  Go(ScreenStageSelect);
+  ASSERT_NE(form->MenuLights[0], nullptr);
+  const int alpha = form->MenuLights[0]->Alpha;
+  Frames(3);
+  for (TMenuLight* light : form->MenuLights) {
+    EXPECT_FALSE(light->Visible);
+    EXPECT_TRUE(light->Active);
+  }
+  EXPECT_NE(form->MenuLights[0]->Alpha, alpha) << "still pulsing";
+  ClickStage(1);
+  int lights = 0, cursors = 0;
+  for (int i = 0; i < form->OmegaSprite1.Count(); ++i) {
+    lights += form->OmegaSprite1.Items(i)->Name == "menulight";
+    cursors += form->OmegaSprite1.Items(i)->Name == "cursor";
+  }
+  EXPECT_EQ(lights, 0);
+  EXPECT_EQ(cursors, 1);
+  EXPECT_NE(CursorSprite, nullptr);
+}
 }  // namespace
