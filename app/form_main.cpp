@@ -145,7 +145,8 @@ void TForm1::FormCreate() {
   PlayerName = Profiles[CurrentProfile].Name;
   CurrentProgress = Profiles[CurrentProfile].Progress;
   ApplySoundVolume();
-  // The exit screen joins here once it exists.
+  // Last: ShareScreen is made and loaded here (TShareScreen.Create, then
+  // LoadConfig). A no-op until the exit screen is part of the build.
 }
 
 void TForm1::FormShow() {
@@ -170,7 +171,8 @@ void TForm1::FormKeyUp(uint16_t& key) {
 }
 
 void TForm1::FormMouseDown(TMouseButton, int, int) {
-  // Only the exit screen takes presses here; the menus use the GUI.
+  // Only the exit screen (22) takes presses here; the menus use the GUI.
+  // A no-op until the exit screen is part of the build.
 }
 
 void TForm1::FormCloseQuery(bool& canClose) { canClose = true; }
@@ -183,5 +185,6 @@ void TForm1::FormDestroy() {
     }
   }
   Sound3D.MarkDestroying();
-  // The exit-time links join here once the publisher services exist.
+  // Last: OpenPlayUrl, then "fscommand\\wgame.exe" when it exists. A no-op
+  // until the publisher services are part of the build.
 }

@@ -8,6 +8,8 @@ void TForm1::ShowScreen(uint8_t screen) {
 }
 
 void TForm1::HideScreen(uint8_t screen) {
+  // The exit screen has no tear-down: it ends with the form.
+  if ((screen & 0x7F) == ScreenShare) return;
   if (auto op = ScreenTable()[screen & 0x7F].tearDown) (this->*op)();
 }
 

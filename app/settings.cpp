@@ -40,6 +40,17 @@ int ToInt(const std::string& v) {
   return int(n);
 }
 
+// The rename itself survives a power loss only once the folder is on disk;
+// the save is complete either way, so a failure here is not reported.
+void SyncFolderOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
 void WriteAll(int fd, const std::string& data) {
   size_t done = 0;
   while (done < data.size()) {
@@ -90,6 +101,7 @@ void TForm1::SaveConfig() {
     if (std::rename(tmp.c_str(), path.c_str()) != 0)
       throw std::runtime_error("Cannot write file \"" + std::string(kConfigFile) + "\". " +
                                std::strerror(errno));
+    SyncFolderOf(path);
   } catch (const std::exception& e) {
     std::remove(tmp.c_str());
     // Reported like any handler error; the caller goes on with its steps.
@@ -145,5 +157,6 @@ void TForm1::ReadConfig() {
     if (inProfiles) ProfileCount = profilesRead;
     Application.HandleException(e);
   }
+  // A current profile outside the profiles read falls back to the first slot.
   if (CurrentProfile < 0 || CurrentProfile >= std::max(ProfileCount, 1)) CurrentProfile = 0;
 }
