@@ -76,14 +76,23 @@ void TForm::Dispatch(const TInputEvent& e) {
   }
   // The message box is modal: it takes the input, but a key released meanwhile
   // still reaches the form so that no key stays held.
+  const bool keyEvent = (e.kind == TInputEvent::KeyDown || e.kind == TInputEvent::KeyUp) &&
+                        e.key >= 0 && e.key < 256;
   if (InfoDialogOpen()) {
+    if (keyEvent && e.kind == TInputEvent::KeyDown) releaseTakenByDialog_[e.key] = true;
     InfoDialogInput(e);
-    if (e.kind == TInputEvent::KeyUp) {
+    if (e.kind == TInputEvent::KeyUp && !(keyEvent && releaseTakenByDialog_[e.key])) {
       uint16_t key = uint16_t(e.key);
       Application.Guarded([&] { FormKeyUp(key); });
     }
+    if (keyEvent && e.kind == TInputEvent::KeyUp) releaseTakenByDialog_[e.key] = false;
     return;
   }
+  if (keyEvent && e.kind == TInputEvent::KeyUp && releaseTakenByDialog_[e.key]) {
+    releaseTakenByDialog_[e.key] = false;
+    return;
+  }
+  if (keyEvent && e.kind == TInputEvent::KeyDown) releaseTakenByDialog_[e.key] = false;
   std::vector<TInputSink*> sinks = Sinks;
   for (TInputSink* s : sinks) {
     // A sink may detach itself, or another one, while handling the event.

@@ -71,6 +71,9 @@ class TForm {
   SDL_Window* window_ = nullptr;
   bool closeRequested_ = false;
   std::string windowCaption_;
+  // Keys pressed while the message box was open: their release belongs to
+  // the box too, or the Escape that closed it would also act on the screen.
+  bool releaseTakenByDialog_[256] = {};
 };
 
 class TApplication {

@@ -190,23 +190,26 @@ TEST_F(FormTest, TheMessageBoxTakesTheInputButKeyReleasesPass) {
   FormDriver<TTestForm> app;
   RecordingSink sink(&app->log);
   app->Sinks.push_back(&sink);
+  app.KeyDown('A');  // held from before the box
   ShowInfoDialog("first", "Information");
   ShowInfoDialog("second", "Information");
   ShowInfoDialog("third", "Information");
   EXPECT_EQ(InfoDialogCount(), 3);
   app->log.clear();
 
-  app.KeyDown('A');
-  app.KeyUp('A');
+  app.KeyUp('A');     // its release still reaches the form: no key stays held
+  app.Press('C');     // pressed and released inside the box: the box's alone
   app.Type("q");
   app.Click(10, 10);  // outside the OK button
   EXPECT_EQ(app->log, std::vector<std::string>{"up:65"});
   EXPECT_EQ(InfoDialogText(), "first");
 
-  app.KeyDown(27);  // Escape: the next box follows
+  app.Press(27);  // Escape: the next box follows
   EXPECT_EQ(InfoDialogText(), "second");
   app.KeyDown(13);
   EXPECT_EQ(InfoDialogText(), "third");
+  app.KeyUp(13);
+  EXPECT_EQ(app->log, std::vector<std::string>{"up:65"}) << "the box's keys never reach the form";
   TRect ok = InfoDialogOkButton();
   app.MouseDown(ok.Left + 2, ok.Top + 2);
   app.MouseUp(ok.Right + 30, ok.Top + 2);  // released off the button: no click
@@ -219,6 +222,22 @@ TEST_F(FormTest, TheMessageBoxTakesTheInputButKeyReleasesPass) {
   app.Press('B');
   EXPECT_EQ(app->log, (std::vector<std::string>{"sink:down:66", "down:66", "up:66"}));
   app->Sinks.clear();
+}
+
+TEST_F(FormTest, TheKeyThatClosesTheBoxIsNotSeenByTheFormAfterwards) {
+  FormDriver<TTestForm> app;
+  for (int key : {27, 13, 32}) {
+    SCOPED_TRACE(key);
+    ShowInfoDialog("note", "Information");
+    app->log.clear();
+    app.KeyDown(key);  // closes the box
+    EXPECT_FALSE(InfoDialogOpen());
+    app.KeyUp(key);    // would otherwise latch Escape or Enter on the screen
+    EXPECT_TRUE(app->log.empty());
+    app.Press(key);    // the next press is the form's again
+    EXPECT_EQ(app->log, (std::vector<std::string>{"down:" + std::to_string(key),
+                                                  "up:" + std::to_string(key)}));
+  }
 }
 
 TEST_F(FormTest, TheMessageBoxIsDrawnOverTheFrame) {
