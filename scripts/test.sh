@@ -11,3 +11,6 @@ ctest --preset dev
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
 ctest --preset asan
+# The game as scripts/play.sh builds it must build too.
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$jobs"
