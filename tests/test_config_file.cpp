@@ -1,5 +1,8 @@
-// "Config.cfg": what a save writes and what the next start-up reads back.
+// "Config.cfg": what a save writes and what the next start-up reads back,
+// damaged files and saves that fail half-way.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +15,7 @@
 #include "app/unit_zq.h"
 #include "engine/cp1251.h"
 #include "engine/forms.h"
+#include "engine/types.h"
 #include "tests/support/harness.h"
 #include "tests/support/menu_fixture.h"
 
@@ -134,6 +138,27 @@ TEST_F(ConfigFile, FirstSaveWithOneProfileWritesTwentyNineLines) {
   EXPECT_TRUE(InfoDialogLog().empty());
 }
 
+TEST_F(ConfigFile, FirstStartWritesTheFileOnceANameIsGiven) {
+  TForm1& f = Start();
+  app->Step(370);
+  ASSERT_EQ(CurrentScreen, ScreenEnterName);
+  EXPECT_FALSE(fs::exists("Config.cfg")) << "nothing is written before the name";
+  app->Type("Вася");
+  app->Press(vk::Return);
+  app->Step();
+  ASSERT_EQ(CurrentScreen, ScreenMainMenu);
+  EXPECT_EQ(f.ProfileCount, 1);
+  const std::vector<std::string> lines = DecodedLines();
+  ASSERT_EQ(lines.size(), 29u);
+  EXPECT_EQ(lines[0], "false");
+  EXPECT_EQ(lines[1], std::string("\0true", 5));
+  EXPECT_EQ(lines[2], "6%%%%%%%%%");
+  EXPECT_EQ(lines[25], "1%%%%%%%%%");
+  EXPECT_EQ(lines[26], "0%%%%%%%%%");
+  EXPECT_EQ(lines[27], Rus("Вася%%%%%%"));
+  EXPECT_EQ(lines[28], "1%%%%%%%%%");
+}
+
 TEST_F(ConfigFile, EveryValueSurvivesASaveAndTheNextStart) {
   TForm1& f = Start();
   FullScreenWanted = FullScreenApplied = true;
@@ -189,6 +214,7 @@ TEST_F(ConfigFile, PercentFillIsAddedOnSaveAndDroppedOnRead) {
   ExtraText = "50%";
   HighScores[2].Name = "%%";
   HighScores[3].Name = "12345";  // a multiple of five gets no fill
+  HighScores[1].Score = "";
   f.ProfileCount = 1;
   f.Profiles[0] = TProfile{"%", 4};
   f.SaveConfig();
@@ -196,21 +222,55 @@ TEST_F(ConfigFile, PercentFillIsAddedOnSaveAndDroppedOnRead) {
   const std::vector<std::string> raw = FileLines();
   const std::vector<std::string> lines = DecodedLines();
   ASSERT_EQ(lines.size(), 29u);
+  EXPECT_EQ(raw[0].size(), 8u) << "the Booleans have no fill";
+  EXPECT_EQ(raw[1].size(), 7u);
   EXPECT_EQ(raw[2].size(), 16u) << "volume 6 is ten characters: 80 bits";
+  EXPECT_EQ(raw[3].size(), 8u);
+  EXPECT_EQ(raw[6], "") << "an empty score is an empty line";
   EXPECT_EQ(lines[2], "6%%%%%%%%%");
   EXPECT_EQ(lines[3], "50%%%");
   EXPECT_EQ(lines[7], "%%%%%");
   EXPECT_EQ(lines[9], "12345");
   EXPECT_EQ(lines[27], "%%%%%%%%%%");
+  EXPECT_EQ(lines[28], "4%%%%%%%%%");
 
   TForm1& g = Start();
   EXPECT_EQ(ExtraText, "50");
   EXPECT_EQ(HighScores[2].Name, Rus("Ксюр")) << "a name of fill only reads as empty: default kept";
   EXPECT_EQ(HighScores[3].Name, "12345");
+  EXPECT_EQ(HighScores[1].Score, "1000") << "an empty line keeps the default";
   ASSERT_EQ(g.ProfileCount, 1);
   EXPECT_EQ(g.Profiles[0].Name, "");
   EXPECT_EQ(g.Profiles[0].Progress, 4);
   EXPECT_EQ(PlayerName, "");
+}
+
+// ReadConfig on a bare form, without the rest of the start-up: line 5 is the
+// player until the current profile replaces it, and the screen switches at once.
+TEST_F(ConfigFile, TheReaderAloneTakesLineFiveAndSwitchesTheScreen) {
+  struct Case {
+    std::string line5, player;
+  } cases[] = {{Rus("Строка пять"), Rus("Строка пять")}, {"%", ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Cp1251ToUtf8(c.line5));
+    std::vector<std::string> v = StandardValues();
+    v[0] = "true";
+    v[4] = c.line5;
+    WriteConfig(Encode(v));
+    app.reset();
+    ResetUnitState();
+    InfoDialogLog().clear();
+    auto bare = std::make_unique<TForm1>();
+    TForm1& f = *bare;
+    f.ResetHighScores();
+    f.ReadConfig();
+    EXPECT_TRUE(InfoDialogLog().empty());
+    EXPECT_EQ(PlayerName, c.player);
+    EXPECT_TRUE(FullScreenWanted);
+    EXPECT_TRUE(FullScreenApplied);
+    EXPECT_TRUE(f.OmegaScreen1.FullScreen) << "switched by the reader itself";
+    EXPECT_EQ(f.ProfileCount, 2);
+  }
 }
 
 TEST_F(ConfigFile, EmptyHighScoreLinesKeepTheDefaultRow) {
@@ -237,6 +297,7 @@ TEST_F(ConfigFile, FirstTwoLinesAreReadAgainstTheWordFalse) {
       {"true", "true", true, true},
       {"False", "FALSE", true, true},
       {"falsefalse", "falsefalse", true, true},
+      {"false%%%%%", "false%%%%%", true, true},  // these two lines are never unfilled
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.line1) + " / " + c.line2);
@@ -285,7 +346,9 @@ TEST_F(ConfigFile, DamagedNumberStopsTheReadingAndStartUpGoesOn) {
     WriteConfig(lines);
     TForm1& f = Start();
 
-    EXPECT_EQ(InfoDialogLog().size(), 1u) << "the error is shown once";
+    ASSERT_EQ(InfoDialogLog().size(), 1u) << "the error is shown once";
+    EXPECT_NE(InfoDialogLog()[0].find("is not a valid integer"), std::string::npos)
+        << InfoDialogLog()[0];
     EXPECT_TRUE(FullScreenWanted) << "lines before the error are in force";
     EXPECT_FALSE(MusicOn);
     EXPECT_EQ(SoundVolume, c.volume);
@@ -310,9 +373,11 @@ TEST_F(ConfigFile, LinesAfterTheLastExpectedAreIgnoredAndDroppedByTheNextSave) {
   lines.push_back(EncodeText(Filled(Rus("Игрок9"), 10)));
   lines.push_back(EncodeText(Filled("7", 10)));
   lines.push_back("garbage that is no code at all");
+  lines.push_back(EncodeText(Filled("x", 10)));
+  lines.push_back("");
   WriteConfig(lines);
   TForm1& f = Start();
-  EXPECT_TRUE(InfoDialogLog().empty());
+  EXPECT_TRUE(InfoDialogLog().empty()) << "the bad number is never read";
   EXPECT_EQ(f.ProfileCount, 2);
   EXPECT_EQ(f.Profiles[2].Name, "");
   EXPECT_EQ(PlayerName, Rus("Игрок1"));
@@ -328,13 +393,20 @@ TEST_F(ConfigFile, NumbersOutsideTheirLimitsAreClamped) {
     int volume, profiles, current, progress0;
   } cases[] = {
       {"volume above 6", 2, {{3, "9"}}, 6, 2, 1, 2},
+      {"volume 7", 2, {{3, "7"}}, 6, 2, 1, 2},
       {"volume below 0", 2, {{3, "-3"}}, 0, 2, 1, 2},
+      {"volume -1", 2, {{3, "-1"}}, 0, 2, 1, 2},
       {"fifteen profiles", 12, {{26, "15"}, {27, "9"}}, 3, 10, 9, 2},
+      {"eleven profiles, current the eleventh", 11, {{26, "11"}}, 3, 10, 0, 2},
       {"negative count", 0, {{26, "-1"}}, 3, 0, 0, 1},
+      {"negative count before a profile", 1, {{26, "-2"}}, 3, 0, 0, 1},
       {"progress 0", 2, {{29, "0"}}, 3, 2, 1, 1},
       {"progress 11", 2, {{29, "11"}}, 3, 2, 1, 10},
+      {"progress negative", 2, {{29, "-5"}}, 3, 2, 1, 1},
       {"current past the count", 2, {{27, "5"}}, 3, 2, 0, 2},
+      {"current equal to the count", 2, {{27, "2"}}, 3, 2, 0, 2},
       {"current negative", 2, {{27, "-1"}}, 3, 2, 0, 2},
+      {"current far out", 2, {{27, "2147483647"}}, 3, 2, 0, 2},
       {"current without profiles", 0, {{27, "3"}}, 3, 0, 0, 1},
   };
   for (const Case& c : cases) {
@@ -352,6 +424,9 @@ TEST_F(ConfigFile, NumbersOutsideTheirLimitsAreClamped) {
     if (c.profiles == 10) {
       EXPECT_EQ(f.Profiles[9].Name, Rus("Игрок9"));
     }
+    // What the writer makes of it is a file within the limits again.
+    f.SaveConfig();
+    EXPECT_EQ(FileLines().size(), size_t(27 + 2 * c.profiles));
   }
 }
 
@@ -374,6 +449,50 @@ TEST_F(ConfigFile, FailedSaveKeepsTheOldFileAndShowsTheError) {
   EXPECT_EQ(InfoDialogLog().size(), 1u);
   EXPECT_EQ(DecodedLines()[3], Rus("Новое"));
   EXPECT_FALSE(fs::exists("Config.cfg.tmp"));
+}
+
+// Lowers the process's file-size limit, so that a write stops part-way.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    oldHandler_ = signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &old_);
+    rlimit lim = old_;
+    lim.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &lim);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    signal(SIGXFSZ, oldHandler_);
+  }
+
+ private:
+  rlimit old_{};
+  sighandler_t oldHandler_ = SIG_DFL;
+};
+
+TEST_F(ConfigFile, SaveCutOffHalfWayLeavesTheOldFileWhole) {
+  for (const bool oldFile : {true, false}) {
+    SCOPED_TRACE(oldFile ? "an old file" : "the first save");
+    fs::remove_all("Config.cfg");
+    fs::remove_all("Config.cfg.tmp");
+    if (oldFile) WriteConfig(Encode(StandardValues()));
+    const std::string old = FileBytes("Config.cfg");
+    TForm1& f = Start();
+    f.ProfileCount = 5;
+    ExtraText = Rus("новое");
+    {
+      FileSizeLimit limit(64);
+      f.SaveConfig();
+    }
+    EXPECT_EQ(InfoDialogLog().size(), 1u) << "the error is shown";
+    EXPECT_EQ(fs::exists("Config.cfg"), oldFile);
+    EXPECT_EQ(FileBytes("Config.cfg"), old) << "the old file is untouched";
+    EXPECT_FALSE(fs::exists("Config.cfg.tmp")) << "no half-written file is left behind";
+
+    f.SaveConfig();
+    EXPECT_EQ(FileLines().size(), 37u) << "the next save that can write goes through";
+  }
 }
 
 }  // namespace

@@ -102,6 +102,10 @@ TEST_F(MainForm, StartWithoutConfigUsesTheDefaultsAndLeadsToTheNameEntry) {
   EXPECT_EQ(Level, 3);
   EXPECT_EQ(Score, 0);
   EXPECT_TRUE(f.GamePackPending);
+  EXPECT_FALSE(f.EditActive);
+  EXPECT_FALSE(f.OmegaScreen1.LinearFilter());
+  EXPECT_NE(CursorSprite, nullptr);
+  EXPECT_TRUE(f.Sound3D.Initialized());
   EXPECT_TRUE(f.OmegaTimer1.Enabled);
   EXPECT_EQ(Cp1251ToUtf8(f.Caption), "Кварундия");
   ASSERT_FALSE(SoundLog().empty());
@@ -118,6 +122,17 @@ TEST_F(MainForm, StartWithoutConfigUsesTheDefaultsAndLeadsToTheNameEntry) {
   EXPECT_FALSE(fs::exists("Config.cfg")) << "neither start-up nor shutdown writes the file";
 }
 
+TEST_F(MainForm, CreationClearsTheLatchesOneTo255Only) {
+  app.reset();
+  ResetUnitState();
+  KeyStates[0] = KeyStates[1] = KeyStates[200] = KeyStates[255] = 1;  // left by an earlier run
+  app = std::make_unique<FormDriver<TForm1>>();
+  EXPECT_EQ(KeyStates[0], 1);
+  EXPECT_EQ(KeyStates[1], 0);
+  EXPECT_EQ(KeyStates[200], 0);
+  EXPECT_EQ(KeyStates[255], 0);
+}
+
 TEST_F(MainForm, PlayerComesFromTheCurrentProfileWhateverLineFiveHolds) {
   TForm1& f = Start();
   f.ProfileCount = 3;
@@ -127,7 +142,7 @@ TEST_F(MainForm, PlayerComesFromTheCurrentProfileWhateverLineFiveHolds) {
   f.CurrentProfile = 1;
   PlayerName = f.Profiles[1].Name;
   f.SaveConfig();
-  for (const char* line5 : {"", "Чужой", "Игрок0", "%%%%%"}) {
+  for (const char* line5 : {"", "Чужой", "Игрок0", "Игрок2", "%%%%%"}) {
     SCOPED_TRACE(line5);
     std::string v = Rus(line5);
     while (v.size() % 5) v += '%';
@@ -136,6 +151,25 @@ TEST_F(MainForm, PlayerComesFromTheCurrentProfileWhateverLineFiveHolds) {
     EXPECT_TRUE(InfoDialogLog().empty());
     EXPECT_EQ(PlayerName, Rus("Света"));
     EXPECT_EQ(g.CurrentProgress, 7);
+  }
+}
+
+TEST_F(MainForm, SoundTableNamesAndFiles) {
+  TForm1& f = Start();
+  const char* const effectFiles[] = {"Sounds\\s1.wav", "Sounds\\s2.wav", "Sounds\\s3.wav",
+                                     "Sounds\\s4.wav", "Sounds\\s5.wav", "Sounds\\s6.wav",
+                                     "Sounds\\s7.wav"};
+  const std::pair<const char*, const char*> music[] = {
+      {"menumusic", "Sounds\\1.xm"}, {"gamemusic", "Sounds\\2.xm"}, {"losemusic", "Sounds\\3.xm"}};
+  ASSERT_EQ(f.Sound3D.SoundList.Count(), 7);
+  ASSERT_EQ(f.Sound3D.ModList.Count(), 3);
+  for (int i = 0; i < 7; ++i) {
+    EXPECT_EQ(f.Sound3D.SoundList.Items(i)->Name, kEffects[i]);
+    EXPECT_EQ(f.Sound3D.SoundList.Items(i)->FileName, effectFiles[i]);
+  }
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(f.Sound3D.ModList.Items(i)->Name, music[i].first);
+    EXPECT_EQ(f.Sound3D.ModList.Items(i)->FileName, music[i].second);
   }
 }
 
@@ -181,9 +215,19 @@ TEST_F(MainForm, KeyDownHoldsAndKeyUpLatches) {
   f.FormKeyDown(wide);
   f.FormKeyUp(wide);
 
+  EXPECT_TRUE(f.ConsumeKey(G));
+  EXPECT_EQ(KeyStates[G], 0);
+  EXPECT_FALSE(f.ConsumeKey(G)) << "a latch is taken once";
+  EXPECT_EQ(KeyStates[F1], 1) << "the other latches stay";
+
   f.HideScreen(CurrentScreen);
   f.ShowScreen(ScreenMainMenu);
   for (int k = 0; k < 256; ++k) ASSERT_EQ(KeyStates[k], 0) << "a set-up clears every latch, key " << k;
+
+  app->KeyUp(G);
+  app->KeyUp(F1);
+  f.ClearKeyStates();
+  for (int k = 0; k < 256; ++k) ASSERT_EQ(KeyStates[k], 0) << k;
 }
 
 TEST_F(MainForm, NumbersWithoutAScreenChangeNothing) {
@@ -203,9 +247,22 @@ TEST_F(MainForm, NumbersWithoutAScreenChangeNothing) {
     EXPECT_EQ(SoundLog().size(), sounds);
     EXPECT_EQ(Pixel(5, 5), 0xFF00FFu) << "nothing drawn";
   }
+  f.HideScreen(ScreenShare);
+  f.HideScreen(0x80 | ScreenShare);
+  EXPECT_EQ(CurrentScreen, ScreenLogo) << "hiding a screen that is not shown changes nothing";
+
   // Only the low seven bits choose the screen.
   f.ProcessFrame(0x80 | ScreenLogo);
   EXPECT_EQ(ScreenTicks, ticks + 1);
+
+  // The timer runs whatever number is current, an empty one included.
+  CurrentScreen = 8;
+  app->Step(3);
+  EXPECT_EQ(CurrentScreen, 8);
+  EXPECT_EQ(ScreenTicks, ticks + 1);
+  CurrentScreen = ScreenLogo;
+  app->Step();
+  EXPECT_EQ(ScreenTicks, ticks + 2);
 }
 
 TEST_F(MainForm, ShutdownReleasesTheMusicInItsOrderAndThenPlaysNothing) {
@@ -219,10 +276,24 @@ TEST_F(MainForm, ShutdownReleasesTheMusicInItsOrderAndThenPlaysNothing) {
   EXPECT_TRUE(f.Sound3D.Destroying());
   SoundLog().clear();
   f.PlaySound("coin");
+  f.PlayMusic("menumusic");
   f.Sound3D.ModList.Find("menumusic")->Play();
   EXPECT_TRUE(SoundLog().empty());
   for (int i = 0; i < f.Sound3D.ModList.Count(); ++i)
     EXPECT_FALSE(f.Sound3D.ModList.Items(i)->Playing()) << f.Sound3D.ModList.Items(i)->Name;
+}
+
+TEST_F(MainForm, ClosingTheWindowReleasesOnlyTheMusic) {
+  TForm1& f = Start();
+  app->Step(5);
+  bool canClose = true;
+  f.FormCloseQuery(canClose);
+  EXPECT_TRUE(canClose);
+  SoundLog().clear();
+  app->Finish();
+  EXPECT_EQ(SoundLog(), (std::vector<std::string>{"music:losemusic", "unload:losemusic",
+                                                  "music:gamemusic", "unload:gamemusic",
+                                                  "music:menumusic", "unload:menumusic"}));
 }
 
 TEST_F(MainForm, ClosingWritesNoSettings) {
@@ -251,10 +322,27 @@ TEST_F(MainForm, MenuMusicStartsAndWithMusicOffStopsAtOnce) {
       EXPECT_EQ(std::count(log.begin(), log.end(), "stop:menumusic"), 0);
     } else {
       EXPECT_EQ(log[1], "stop:menumusic") << "stopped in the same handler";
+      EXPECT_EQ(log.size(), 2u) << "and nothing else sounds at start-up";
     }
     EXPECT_EQ(g.Sound3D.ModList.Find("menumusic")->Playing(), music);
     EXPECT_EQ(CurrentScreen, ScreenLogo);
   }
+}
+
+TEST_F(MainForm, OneMusicModuleAtATimeAndOnlyWithMusicOn) {
+  TForm1& f = Start();
+  SoundLog().clear();
+  f.PlayMusic("gamemusic");
+  EXPECT_FALSE(f.Sound3D.ModList.Find("menumusic")->Playing());
+  EXPECT_TRUE(f.Sound3D.ModList.Find("gamemusic")->Playing());
+  ASSERT_FALSE(SoundLog().empty());
+  EXPECT_EQ(SoundLog().back(), "music:gamemusic");
+
+  MusicOn = false;
+  f.PlayMusic("losemusic");
+  for (int i = 0; i < f.Sound3D.ModList.Count(); ++i)
+    EXPECT_FALSE(f.Sound3D.ModList.Items(i)->Playing()) << f.Sound3D.ModList.Items(i)->Name;
+  EXPECT_EQ(SoundLog().back(), "stop:gamemusic");
 }
 
 // ---- insertion into the local table ----
@@ -277,18 +365,29 @@ TEST_F(HighScoreInsertion, EntersAboveTheFirstRowNotHigherAndShiftsTheRest) {
     int place;  // 0: does not enter
   } cases[] = {
       {"1000 at the top", {}, 1000, 1},
+      {"5000 at the top", {}, 5000, 1},
+      {"999 at row 2", {}, 999, 2},
       {"100 at the bottom", {}, 100, 10},
+      {"101 at the bottom", {}, 101, 10},
       {"99 stays out", {}, 99, 0},
+      {"0 stays out", {}, 0, 0},
       {"750 at row 4", {}, 750, 4},
+      {"650 at row 5", {}, 650, 5},
+      {"601 at row 5", {}, 601, 5},
+      {"600 above the row of 600", {}, 600, 5},
       {"equal to three rows", {{3, "900"}, {4, "900"}}, 900, 2},
       {"a row that is no number counts as 0", {{3, "abc"}}, 50, 3},
       {"a number with junk counts as 0", {{2, "12x"}}, 0, 2},
+      {"an exponent counts as 0", {{4, "1e3"}}, 0, 4},
       {"an empty score counts as 0", {{5, ""}}, 0, 5},
       {"below every row", {}, -1, 0},
+      {"below 0 never reaches a row that is no number", {{4, "abc"}}, -1, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     form->ResetHighScores();
+    // Names of their own, so that a row moved down shows.
+    for (int i = 1; i <= 10; ++i) HighScores[i].Name = "N" + std::to_string(i);
     for (const auto& [row, score] : c.scores) HighScores[row].Score = score;
     std::array<THighScoreRow, 11> expected = HighScores;
     if (c.place) {

@@ -21,6 +21,7 @@ TEST(TextCodec, AlphabetIsThirtyTwoPrintableSymbols) {
     seen.insert(Alphabet[i]);
   }
   EXPECT_EQ(seen.size(), 32u) << "every symbol must stand for one value only";
+  EXPECT_EQ(Alphabet[32], '\0') << "the table ends after position 32";
 }
 
 TEST(TextCodec, AbcOnTheBitLevel) {
@@ -42,22 +43,26 @@ TEST(TextCodec, FillBitsAndSymbolCountFollowTheLengthModFive) {
     int n;
     int fillBits;
     size_t symbols;
-  } cases[] = {{1, 2, 2}, {2, 4, 4}, {3, 1, 5}, {4, 3, 7}, {5, 0, 8},
-               {6, 2, 10}, {9, 3, 15}, {10, 0, 16}, {13, 1, 21}};
+  } cases[] = {{1, 2, 2},  {2, 4, 4},   {3, 1, 5},   {4, 3, 7},  {5, 0, 8},  {6, 2, 10},
+               {7, 4, 12}, {8, 1, 13}, {9, 3, 15}, {10, 0, 16}, {13, 1, 21}};
+  // Latin letters and Cyrillic bytes, whose top bit is set.
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.n);
-    std::string text;
-    for (int i = 0; i < c.n; ++i) text += char('a' + (i * 7) % 26);
-    const std::string encoded = EncodeText(text);
-    ASSERT_EQ(encoded.size(), c.symbols);
-    const std::string bits = SymbolsToBitStr(encoded);
-    EXPECT_EQ(bits, std::string(size_t(c.fillBits), '0') + BytesToBitStr(text))
-        << "the fill goes on the left, before the first data bit";
-    const std::string decoded = DecodeText(encoded);
-    if (c.n % 5 == 0)
-      EXPECT_EQ(decoded, text);
-    else
-      EXPECT_EQ(decoded, std::string(1, '\0') + text) << "the two fills add up to one byte";
+    for (const bool cyrillic : {false, true}) {
+      SCOPED_TRACE(std::to_string(c.n) + (cyrillic ? " cyrillic" : " latin"));
+      std::string text;
+      for (int i = 0; i < c.n; ++i)
+        text += cyrillic ? char(0xC0 + i * 3) : char('a' + (i * 7) % 26);
+      const std::string encoded = EncodeText(text);
+      ASSERT_EQ(encoded.size(), c.symbols);
+      const std::string bits = SymbolsToBitStr(encoded);
+      EXPECT_EQ(bits, std::string(size_t(c.fillBits), '0') + BytesToBitStr(text))
+          << "the fill goes on the left, before the first data bit";
+      const std::string decoded = DecodeText(encoded);
+      if (c.n % 5 == 0)
+        EXPECT_EQ(decoded, text);
+      else
+        EXPECT_EQ(decoded, std::string(1, '\0') + text) << "the two fills add up to one byte";
+    }
   }
 }
 
@@ -66,7 +71,7 @@ TEST(TextCodec, MultiplesOfFiveRoundTripAnyByte) {
   for (int v = 1; v < 256; ++v) everyByte += char(v);
   const std::string texts[] = {
       "12345", Rus("Ксюр%"), "0123456789", Rus("Вася%%%%%%"), std::string("\0\0\0\0\0", 5),
-      "\xFF\xFF\xFF\xFF\xFF", everyByte,
+      "\xFF\xFF\xFF\xFF\xFF", "%%%%%", "\xFF\x80\x01\x7F\xFE", Rus("Игрок1%%%%"), everyByte,
   };
   for (const std::string& t : texts) {
     SCOPED_TRACE(Cp1251ToUtf8(t.substr(0, 10)));
@@ -90,6 +95,11 @@ TEST(TextCodec, DecodingSkipsForeignCharacters) {
   noisy += "\r\n";
   EXPECT_EQ(DecodeText(noisy), DecodeText(clean));
   EXPECT_EQ(DecodeText(" \r\n%abc\xC0\xFF"), "") << "no alphabet character at all";
+
+  // Cyrillic noise between the symbols; five letters come back exactly.
+  std::string name = " ";
+  for (char c : EncodeText(Rus("Вася%"))) name += std::string(1, c) + "a %\t" + Rus("ж");
+  EXPECT_EQ(DecodeText(name + "\r\n"), Rus("Вася%"));
 }
 
 TEST(TextCodec, SingleSymbolDecodesToOneCharacterOfItsValue) {
