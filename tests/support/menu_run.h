@@ -3,10 +3,8 @@
 // read back what it drew, played and wrote.
 #pragma once
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cctype>
-#include <filesystem>
+#include <memory>
 #include <fstream>
 #include <string>
 #include <string_view>
@@ -15,20 +13,14 @@
 #include "app/unit_zq.h"
 #include "engine/cp1251.h"
 #include "engine/sound.h"
+#include "tests/support/harness.h"
 #include "tests/support/menu_fixture.h"
 
 class MenuRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string tag = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& c : tag)
-      if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-    dir_ = std::filesystem::temp_directory_path() / ("kv_" + tag + "_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    home_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
+    // A fresh folder, fixed seeds, no launches and empty logs for every test.
+    env_ = std::make_unique<THeadlessEnv>();
     WriteMenuFixturePack(".");
     ResetUnitState();
     Application.Headless = true;
@@ -38,9 +30,7 @@ class MenuRun : public ::testing::Test {
   }
   void TearDown() override {
     Application.Finish();
-    std::filesystem::current_path(home_);
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
+    env_.reset();
   }
 
   void Go(uint8_t screen) {
@@ -104,5 +94,5 @@ class MenuRun : public ::testing::Test {
   TForm1* form = nullptr;
 
  private:
-  std::filesystem::path dir_, home_;
+  std::unique_ptr<THeadlessEnv> env_;
 };
