@@ -75,11 +75,10 @@ void TForm1::EnterNameFrame() {
   EndMenuFrame(*this);
 }
 
+// Screens 16 and 18 leave the same way: save, then free the page and panel.
 void TForm1::TearDownEnterName() {
   SaveConfig();
   if (GuiList) FreeGui();
-  GuiList = nullptr;
-  EditBox = nullptr;
   if (ScreenPicture) ScreenPicture->Dead();
   ScreenPicture = nullptr;
   OmegaSprite1.Dead();
@@ -257,15 +256,7 @@ void TForm1::AddProfileFrame() {
   EndMenuFrame(*this);
 }
 
-void TForm1::TearDownAddProfile() {
-  SaveConfig();
-  if (GuiList) FreeGui();
-  GuiList = nullptr;
-  EditBox = nullptr;
-  if (ScreenPicture) ScreenPicture->Dead();
-  ScreenPicture = nullptr;
-  OmegaSprite1.Dead();
-}
+void TForm1::TearDownAddProfile() { TearDownEnterName(); }
 
 void TForm1::OnAddProfileAddClick() {
   const std::string name = NameOf(EditBox->Text);
