@@ -93,6 +93,17 @@ void TForm1::FreeGui() {
   VolumeBar = nullptr;
 }
 
+void TForm1::NewGuiPage() {
+  GuiList = new TOmegaGUIList(&OmegaGUI1);
+  GuiList->Name = "GUI2";
+}
+
+void TForm1::RestMenuLights() {
+  // They stay visible with the alpha they have and stop pulsing.
+  for (TMenuLight* light : MenuLights)
+    if (light) light->Active = false;
+}
+
 TOmegaButton* TForm1::AddButton(const std::string& image, int x, int y, void (TForm1::*handler)(),
                                 TOmegaImageList* list) {
   if (!list) list = &OmegaImageList1;

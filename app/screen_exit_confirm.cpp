@@ -8,13 +8,11 @@ void TForm1::SetUpExitConfirm() {
   BuildExitConfirmGui();
   ScreenPicture = AddPanel("scr_ExitTheGame", "exitthegame", 255, 143, 130, 20);
   OmegaSprite1.Move(0);
-  for (TMenuLight* light : MenuLights)
-    if (light) light->Active = false;
+  RestMenuLights();
 }
 
 void TForm1::BuildExitConfirmGui() {
-  GuiList = new TOmegaGUIList(&OmegaGUI1);
-  GuiList->Name = "GUI2";
+  NewGuiPage();
   Buttons[0] = AddButton("b_yes", 251, 365, &TForm1::OnExitConfirmYesClick);
   Buttons[1] = AddButton("b_no", 433, 365, &TForm1::OnExitConfirmNoClick);
 }

@@ -12,13 +12,11 @@ void TForm1::SetUpHelp() {
     HelpButtons[k] = new THelpButton(&OmegaSprite1, kCentres[k][0], kCentres[k][1], k);
   ScreenPicture = AddPanel("scr_help", "scr_Help", 255, 143, 130, 20);
   OmegaSprite1.Move(0);
-  for (TMenuLight* light : MenuLights)
-    if (light) light->Active = false;
+  RestMenuLights();
 }
 
 void TForm1::BuildHelpGui() {
-  GuiList = new TOmegaGUIList(&OmegaGUI1);
-  GuiList->Name = "GUI2";
+  NewGuiPage();
   Buttons[0] = AddButton("b_back1", 344, 423, &TForm1::OnHelpBackClick);
   Buttons[1] = AddButton("b_next", 493, 423, &TForm1::OnHelpNextClick);
   Buttons[2] = AddButton("b_prev", 191, 423, &TForm1::OnHelpPrevClick);

@@ -20,13 +20,11 @@ void TForm1::SetUpHighScores() {
   ScreenPicture = AddPanel("scr_hiscr", "scrHiscr", 255, 143, 130, 20);
   OmegaSprite1.Move(0);
   // The lights rest while the table is read.
-  for (TMenuLight* light : MenuLights)
-    if (light) light->Active = false;
+  RestMenuLights();
 }
 
 void TForm1::BuildHighScoresGui() {
-  GuiList = new TOmegaGUIList(&OmegaGUI1);
-  GuiList->Name = "GUI2";
+  NewGuiPage();
   Buttons[0] = AddButton("b_clrhiscr", 397, 425, &TForm1::OnHighScoresClearClick);
   Buttons[1] = AddButton("b_viewwhiscr", 340, 394, &TForm1::OnHighScoresViewOnlineClick);
   Buttons[2] = AddButton("b_back", 197, 426, &TForm1::OnHighScoresBackClick);
@@ -94,8 +92,7 @@ void TForm1::SetUpClearConfirm() {
 }
 
 void TForm1::BuildClearConfirmGui() {
-  GuiList = new TOmegaGUIList(&OmegaGUI1);
-  GuiList->Name = "GUI2";
+  NewGuiPage();
   Buttons[0] = AddButton("b_no", 433, 370, &TForm1::OnClearConfirmNoClick);
   Buttons[1] = AddButton("b_yes", 251, 370, &TForm1::OnClearConfirmYesClick);
 }

@@ -21,8 +21,7 @@ void TForm1::SetUpMainMenu() {
 }
 
 void TForm1::BuildMainMenuGui() {
-  GuiList = new TOmegaGUIList(&OmegaGUI1);
-  GuiList->Name = "GUI2";
+  NewGuiPage();
   // Slot order is not screen order: help stands above the high scores.
   Buttons[0] = AddButton("b_stgame", 530, 151, &TForm1::OnMainMenuStartClick);
   Buttons[1] = AddButton("b_opt", 530, 194, &TForm1::OnMainMenuOptionsClick);

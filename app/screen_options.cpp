@@ -52,13 +52,11 @@ void TForm1::SetUpOptions() {
   SavedFullScreen = FullScreenWanted;
   SavedExtraText = ExtraText;
   EditActive = false;
-  for (TMenuLight* light : MenuLights)
-    if (light) light->Active = false;
+  RestMenuLights();
 }
 
 void TForm1::BuildOptionsGui() {
-  GuiList = new TOmegaGUIList(&OmegaGUI1);
-  GuiList->Name = "GUI2";
+  NewGuiPage();
   Buttons[0] = AddButton("b_apply", 234, 414, &TForm1::OnOptionsApplyClick);
   Buttons[1] = AddButton("b_cancel", 463, 414, &TForm1::OnOptionsCancelClick);
   Buttons[2] = AddButton(FullScreenWanted ? "b_on" : "b_off", 474, 206,

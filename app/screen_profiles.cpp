@@ -54,8 +54,7 @@ void TForm1::SetUpEnterName() {
 }
 
 void TForm1::BuildEnterNameGui() {
-  GuiList = new TOmegaGUIList(&OmegaGUI1);
-  GuiList->Name = "GUI2";
+  NewGuiPage();
   Buttons[0] = AddButton("b_ok", 343, 390, &TForm1::OnEnterNameOkClick);
   EditBox = AddEditBox("e_name", 271, 290, 20, PlayerName);
 }
@@ -109,8 +108,7 @@ void TForm1::SetUpProfiles() {
 }
 
 void TForm1::BuildProfilesGui() {
-  GuiList = new TOmegaGUIList(&OmegaGUI1);
-  GuiList->Name = "GUI2";
+  NewGuiPage();
   Buttons[0] = AddButton("b_up", 531, 239, &TForm1::OnProfilesUpClick);
   Buttons[1] = AddButton("b_down", 531, 328, &TForm1::OnProfilesDownClick);
   Buttons[2] = AddButton("b_add", 289, 420, &TForm1::OnProfilesAddClick);
@@ -229,8 +227,7 @@ void TForm1::SetUpAddProfile() {
 }
 
 void TForm1::BuildAddProfileGui() {
-  GuiList = new TOmegaGUIList(&OmegaGUI1);
-  GuiList->Name = "GUI2";
+  NewGuiPage();
   Buttons[0] = AddButton("b_add", 343, 390, &TForm1::OnAddProfileAddClick);
   EditBox = AddEditBox("e_name", 271, 290, 20, "");
 }
@@ -284,8 +281,7 @@ void TForm1::SetUpDeleteConfirm() {
 }
 
 void TForm1::BuildDeleteConfirmGui() {
-  GuiList = new TOmegaGUIList(&OmegaGUI1);
-  GuiList->Name = "GUI2";
+  NewGuiPage();
   Buttons[0] = AddButton("b_yes", 251, 365, &TForm1::OnDeleteConfirmYesClick);
   Buttons[1] = AddButton("b_no", 433, 365, &TForm1::OnDeleteConfirmNoClick);
 }

@@ -41,8 +41,7 @@ void TForm1::SetUpStageSelect() {
 }
 
 void TForm1::BuildStageSelectGui() {
-  GuiList = new TOmegaGUIList(&OmegaGUI1);
-  GuiList->Name = "GUI2";
+  NewGuiPage();
   for (int k = 0; k < 10; ++k)
     Buttons[k] = AddButton(kStageButtons[k].image, kStageButtons[k].x, kStageButtons[k].y,
                            kStageButtons[k].handler);

@@ -109,6 +109,8 @@ class TForm1 : public TForm {
   void SweepMoveDraw();       // sweep, move, draw
   void DrawCursor();
   void FreeGui();             // kill focus, destroy GuiList
+  void NewGuiPage();          // the screen's GUI list, into GuiList
+  void RestMenuLights();
   TOmegaButton* AddButton(const std::string& image, int x, int y,
                           void (TForm1::*handler)(), TOmegaImageList* list = nullptr);
   // The screen's text box, with a fresh GUI font of the given size.
