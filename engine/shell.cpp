@@ -106,7 +106,7 @@ long ShellExecuteA(void* /*window*/, const std::string& verb, const std::string&
   sigset_t none;
   sigemptyset(&none);
   posix_spawnattr_setsigmask(&attr, &none);
-  // Its own session: the browser outlives the game and its terminal.
+  // Detached from the game and its terminal: the browser outlives both.
   posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSID);
   pid_t pid = 0;
   int rc = posix_spawnp(&pid, args[0], &actions, &attr, args.data(), environ);
