@@ -169,9 +169,8 @@ class TOmegaGUI : public TInputSink {
   // The bitmap font in use: Font, else the one regenerated last.
   TOmegaBitmapFont* CurrentFont() const;
   TOmegaScreen* CurrentScreen() const;
-  // Lists go at once, even from inside their own click handlers (the GUI
-  // touches nothing after a handler returns), so nothing waits here.
-  void CollectGarbage() {}
+  // Lists may be destroyed at once, even from inside their own click
+  // handlers: the GUI touches nothing after a handler returns.
 
   TOmegaEdit* FocusedEdit() const { return focus_; }
   void SetFocus(TOmegaEdit* e) { focus_ = e; }
