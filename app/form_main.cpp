@@ -70,6 +70,7 @@ TForm1::TForm1() {
   Caption = Rus("Кварундия");
   Width = 808;
   Height = 630;
+  IconFile = "Data\\icon.png";
   FrameTimer = &OmegaTimer1;
   MainScreen = &OmegaScreen1;
   OmegaScreen1.Width = 800;

@@ -1,6 +1,7 @@
 #include "engine/forms.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include "engine/keymap.h"
 #include "engine/omega_screen.h"
 #include "engine/timer.h"
+#include "engine/win_path.h"
 
 TApplication Application;
 
@@ -123,6 +125,13 @@ void TForm::CreateWindowNow() {
   }
   // The picture scales with the window, but never below its own size.
   SDL_SetWindowMinimumSize(window_, ClientWidth, ClientHeight);
+  // A missing icon leaves the desktop's default one.
+  if (!IconFile.empty() && FileExists(IconFile)) {
+    if (SDL_Surface* icon = IMG_Load(MapPath(IconFile).c_str())) {
+      SDL_SetWindowIcon(window_, icon);
+      SDL_FreeSurface(icon);
+    }
+  }
   UpdateFramePosition();
 }
 

@@ -39,6 +39,7 @@ class TForm {
   int Left = 0, Top = 0;
   int Width = 808, Height = 630;    // outer size
   int ClientWidth = 800, ClientHeight = 600;
+  std::string IconFile;             // picture file of the window icon
   SDL_Window* WindowHandle() const { return window_; }
 
   virtual void FormCreate() {}

@@ -274,3 +274,12 @@ TEST_F(MenuPackTest, VolumeTrackCanBeStretchedOverTheBarBox) {
 }
 
 }  // namespace
+
+TEST(WindowIcon, IsA32By32PictureWithAnOpaqueMiddleAndClearCorners) {
+  TPicture icon;
+  ASSERT_NO_THROW(icon.LoadFile(std::string(KV_RUN_DIR) + "/Data/icon.png"));
+  ASSERT_EQ(icon.Width(), 32);
+  ASSERT_EQ(icon.Height(), 32);
+  EXPECT_EQ(icon.PixelRGBA(16, 16) & 0xFF, 0xFFu);
+  EXPECT_EQ(icon.PixelRGBA(0, 0) & 0xFF, 0u) << "round, not a square tile";
+}

@@ -793,6 +793,24 @@ def render(entry):
     return strip(tw, th, n, fn)
 
 
+def draw_icon(out):
+    """The window's 32 x 32 icon: the game's fish in a round window of water."""
+    surf, ctx = K.surface(32, 32)
+    ctx.arc(16, 16, 15, 0, 2 * math.pi)
+    ctx.set_source(K.vgradient(1, 31, [(0, K.WATER_TOP), (1, K.WATER_DEEP)]))
+    ctx.fill_preserve()
+    ctx.save()
+    ctx.clip()
+    K.fish(ctx, 17, 17, 17)
+    K.bubble(ctx, 25, 8, 2.5)
+    ctx.restore()
+    ctx.arc(16, 16, 15, 0, 2 * math.pi)
+    ctx.set_source_rgb(*K.OUTLINE)
+    ctx.set_line_width(1.5)
+    ctx.stroke()
+    surf.write_to_png(os.path.join(out, "icon.png"))
+
+
 def main(argv):
     if len(argv) != 2:
         sys.stderr.write(__doc__)
@@ -810,6 +828,7 @@ def main(argv):
         lines.append("%s\t%s\t%d\t%d\t%d" % (name, png, tw, th, transparent))
     with open(os.path.join(out, "menu.manifest"), "w", encoding="utf-8") as f:
         f.write("\n".join(lines) + "\n")
+    draw_icon(out)
     return 0
 
 
