@@ -3,6 +3,8 @@
 # entry, main menu, options and back, with keys and clicks, keeping a
 # screenshot of every screen. Run under xvfb-run.
 set -euo pipefail
+# xdotool types the Cyrillic name from UTF-8 text.
+export LC_ALL=C.UTF-8
 run_dir=$1
 out_dir=$2
 mkdir -p "$out_dir"
