@@ -60,49 +60,6 @@ void TModListItem::Unload() {
   music = nullptr;
 }
 
-TSoundListItem* TSoundListCollection::Find(const std::string& name) const {
-  for (auto& i : items_)
-    if (i->Name == name) return i.get();
-  return nullptr;
-}
-
-TSoundListItem* TSoundListCollection::Items(int i) const {
-  return i >= 0 && i < Count() ? items_[size_t(i)].get() : nullptr;
-}
-
-TSoundListItem* TSoundListCollection::Add(const std::string& name, const std::string& file,
-                                          int volume) {
-  auto item = std::make_unique<TSoundListItem>();
-  item->Name = name;
-  item->FileName = file;
-  item->Volume = volume;
-  item->owner = owner_;
-  items_.push_back(std::move(item));
-  if (owner_) owner_->Load(items_.back().get());
-  return items_.back().get();
-}
-
-TModListItem* TModListCollection::Find(const std::string& name) const {
-  for (auto& i : items_)
-    if (i->Name == name) return i.get();
-  return nullptr;
-}
-
-TModListItem* TModListCollection::Items(int i) const {
-  return i >= 0 && i < Count() ? items_[size_t(i)].get() : nullptr;
-}
-
-TModListItem* TModListCollection::Add(const std::string& name, const std::string& file,
-                                      int volume) {
-  auto item = std::make_unique<TModListItem>();
-  item->Name = name;
-  item->FileName = file;
-  item->Volume = volume;
-  item->owner = owner_;
-  items_.push_back(std::move(item));
-  if (owner_) owner_->Load(items_.back().get());
-  return items_.back().get();
-}
 
 TOmegaSound3D::TOmegaSound3D() {
   SoundList.owner_ = this;

@@ -37,25 +37,25 @@ class TModListItem {
   bool playing_ = false;
 };
 
-class TSoundListCollection {
+// Items found by exact name, in the order they were added; an item added
+// after the device is open loads its file at once.
+template <class Item>
+class TNamedSoundList {
  public:
-  TSoundListItem* Find(const std::string& name) const;
-  TSoundListItem* Items(int i) const;
+  Item* Find(const std::string& name) const {
+    for (auto& i : items_)
+      if (i->Name == name) return i.get();
+    return nullptr;
+  }
+  Item* Items(int i) const { return i >= 0 && i < Count() ? items_[size_t(i)].get() : nullptr; }
   int Count() const { return int(items_.size()); }
-  TSoundListItem* Add(const std::string& name, const std::string& file, int volume);
-  std::vector<std::unique_ptr<TSoundListItem>> items_;
+  Item* Add(const std::string& name, const std::string& file, int volume);
+  std::vector<std::unique_ptr<Item>> items_;
   TOmegaSound3D* owner_ = nullptr;
 };
 
-class TModListCollection {
- public:
-  TModListItem* Find(const std::string& name) const;
-  TModListItem* Items(int i) const;
-  int Count() const { return int(items_.size()); }
-  TModListItem* Add(const std::string& name, const std::string& file, int volume);
-  std::vector<std::unique_ptr<TModListItem>> items_;
-  TOmegaSound3D* owner_ = nullptr;
-};
+class TSoundListCollection : public TNamedSoundList<TSoundListItem> {};
+class TModListCollection : public TNamedSoundList<TModListItem> {};
 
 // What was played, in order ("play:coin", "music:menumusic", "stop:menumusic",
 // "unload:menumusic"); kept for tests and diagnostics.
@@ -86,3 +86,15 @@ class TOmegaSound3D {
   bool initialized_ = false;
   bool destroying_ = false;
 };
+
+template <class Item>
+Item* TNamedSoundList<Item>::Add(const std::string& name, const std::string& file, int volume) {
+  auto item = std::make_unique<Item>();
+  item->Name = name;
+  item->FileName = file;
+  item->Volume = volume;
+  item->owner = owner_;
+  items_.push_back(std::move(item));
+  if (owner_) owner_->Load(items_.back().get());
+  return items_.back().get();
+}

@@ -30,28 +30,6 @@ class ProfilesScreen : public MenuRun {
     form->CurrentProgress = form->Profiles[current].Progress;
   }
   std::string BoxText() const { return form->EditBox ? Cp1251ToUtf8(form->EditBox->Text) : "?"; }
-  // Columns of a colour inside a box of the back buffer; left > right when none.
-  struct TInk {
-    int left = 9999, right = -1;
-    bool Any() const { return left <= right; }
-    int Centre() const { return (left + right) / 2; }
-  };
-  TInk InkOf(uint32_t colour, int x0, int x1, int y0, int y1) {
-    TInk ink;
-    for (int y = y0; y <= y1; ++y)
-      for (int x = x0; x <= x1; ++x)
-        if (Pixel(x, y) == colour) {
-          ink.left = std::min(ink.left, x);
-          ink.right = std::max(ink.right, x);
-        }
-    return ink;
-  }
-  int SpritesNamed(const std::string& name) const {
-    int n = 0;
-    for (int i = 0; i < form->OmegaSprite1.Count(); ++i)
-      if (form->OmegaSprite1.Items(i)->Name == name) ++n;
-    return n;
-  }
 };
 
 TEST_F(ProfilesScreen, CyrillicNameAndEnterLeadToTheMainMenuAndAreSaved) {

@@ -4,6 +4,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <fstream>
 #include <string>
@@ -89,6 +90,29 @@ class MenuRun : public ::testing::Test {
     int lines = 0;
     for (std::string line; std::getline(in, line);) ++lines;
     return lines;
+  }
+
+  // Columns of a colour inside a box of the back buffer; left > right when none.
+  struct TInk {
+    int left = 9999, right = -1;
+    bool Any() const { return left <= right; }
+    int Centre() const { return (left + right) / 2; }
+  };
+  TInk InkOf(uint32_t colour, int x0, int x1, int y0, int y1) {
+    TInk ink;
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x)
+        if (Pixel(x, y) == colour) {
+          ink.left = std::min(ink.left, x);
+          ink.right = std::max(ink.right, x);
+        }
+    return ink;
+  }
+  int SpritesNamed(const std::string& name) const {
+    int n = 0;
+    for (int i = 0; i < form->OmegaSprite1.Count(); ++i)
+      if (form->OmegaSprite1.Items(i)->Name == name) ++n;
+    return n;
   }
 
   TForm1* form = nullptr;
