@@ -116,9 +116,13 @@ void TForm1::ReadConfig() {
   try {
     if (!in) throw std::runtime_error("Cannot open file \"" + std::string(kConfigFile) + "\".");
     // A line past the end of the file reads as empty.
-    auto next = [&in]() {
+    bool pastEnd = false;
+    auto next = [&in, &pastEnd]() {
       std::string line;
-      if (!std::getline(in, line)) return std::string();
+      if (!std::getline(in, line)) {
+        pastEnd = true;
+        return std::string();
+      }
       if (!line.empty() && line.back() == '\r') line.pop_back();
       return DecodeText(line);
     };
@@ -146,14 +150,13 @@ void TForm1::ReadConfig() {
     inProfiles = true;
     CurrentProfile = ToInt(nextValue());
     for (int p = 0; p < ProfileCount; ++p) {
-      std::string name = nextValue();
-      const int progress = ToInt(nextValue());
-      Profiles[p].Name = name;
-      Profiles[p].Progress = std::clamp(progress, 1, 10);
-      profilesRead = p + 1;
+      Profiles[p].Name = nextValue();
+      if (!pastEnd) profilesRead = p + 1;
+      Profiles[p].Progress = std::clamp(ToInt(nextValue()), 1, 10);
     }
   } catch (const std::exception& e) {
-    // Only the profiles read whole count: no empty phantom entries.
+    // Only the profiles whose name stands in the file count: a name read is
+    // never lost, and no empty phantom entries appear.
     if (inProfiles) ProfileCount = profilesRead;
     Application.HandleException(e);
   }

@@ -331,9 +331,11 @@ TEST_F(ConfigFile, DamagedNumberStopsTheReadingAndStartUpGoesOn) {
       {"volume empty", 3, "", 6, "", "Ксюр", "Ксюр", 0, 0, ""},
       {"profile count", 26, "2a", 3, "Опции", "Рекорд1", "Рекорд9", 0, 0, ""},
       {"current profile", 27, " ", 3, "Опции", "Рекорд1", "Рекорд9", 0, 0, ""},
-      {"progress of the third", 33, "3.5", 3, "Опции", "Рекорд1", "Рекорд9", 2, 0, "Игрок0"},
+      // A profile whose name stands in the file is kept, with progress 1.
+      {"progress of the third", 33, "3.5", 3, "Опции", "Рекорд1", "Рекорд9", 3, 0, "Игрок0"},
       {"cut after line 21", 0, "21", 3, "Опции", "Рекорд1", "Ксюр", 0, 0, ""},
-      {"cut inside the profiles", 0, "30", 3, "Опции", "Рекорд1", "Рекорд9", 1, 0, "Игрок0"},
+      {"cut inside the profiles", 0, "30", 3, "Опции", "Рекорд1", "Рекорд9", 2, 0, "Игрок0"},
+      {"cut before a name", 0, "29", 3, "Опции", "Рекорд1", "Рекорд9", 1, 0, "Игрок0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -359,6 +361,9 @@ TEST_F(ConfigFile, DamagedNumberStopsTheReadingAndStartUpGoesOn) {
     EXPECT_EQ(f.CurrentProfile, c.current);
     for (int i = c.profiles; i < 10; ++i)
       EXPECT_EQ(f.Profiles[size_t(i)].Name, "") << "slot " << i << " holds no half-read profile";
+    if (c.profiles > 0) {
+      EXPECT_GE(f.Profiles[size_t(c.profiles - 1)].Progress, 1);
+    }
     EXPECT_EQ(PlayerName, Rus(c.player));
     // The steps after the reading ran: sound, volumes, the logo.
     EXPECT_TRUE(f.Sound3D.Initialized());
