@@ -91,6 +91,16 @@ void TForm1::FreeGui() {
   GuiList = nullptr;
   EditBox = nullptr;
   VolumeBar = nullptr;
+  Buttons.fill(nullptr);  // no slot keeps a freed button
+}
+
+void TForm1::CreateMenuLights() {
+  MenuLights[0] = new TMenuLight(&OmegaSprite1, 8, 8, 1);
+  MenuLights[1] = new TMenuLight(&OmegaSprite1, 140, 130, 0);
+}
+
+void TextOutCentred(TOmegaFont& font, const std::string& text, int centreX, int y) {
+  font.TextOut(text, centreX - font.TextWidth(text) / 2, y);
 }
 
 void TForm1::NewGuiPage() {

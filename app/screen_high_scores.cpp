@@ -7,10 +7,6 @@ namespace {
 // The publisher's online table; the browser shows it.
 const char* const kOnlineHighScoresUrl =
     "http://kvarundia.example/cgi/version.pl?prg=Kelpmarch&show&type=0";
-
-void DrawCentred(TOmegaFont& font, const std::string& text, int centreX, int y) {
-  font.TextOut(text, centreX - font.TextWidth(text) / 2, y);
-}
 }  // namespace
 
 void TForm1::SetUpHighScores() {
@@ -38,7 +34,6 @@ void TForm1::HighScoresFrame() {
     return;
   }
   FrameBegin();
-  OmegaImageList1.BeginDraw();
   DrawBack("mainback", 0, 0);
   DrawBack("b_logo", 545, 510);
   OmegaSprite1.Draw();
@@ -47,13 +42,11 @@ void TForm1::HighScoresFrame() {
   OmegaGUI1.Draw();
   DrawHighScores();
   DrawCursor();
-  OmegaImageList1.EndDraw();
   FrameEnd();
 }
 
 void TForm1::TearDownHighScores() {
-  if (GuiList) FreeGui();
-  GuiList = nullptr;
+  FreeGui();
   if (ScreenPicture) ScreenPicture->Dead();
   ScreenPicture = nullptr;
   OmegaSprite1.Dead();
@@ -64,9 +57,9 @@ void TForm1::DrawHighScores() {
   OmegaFont1.SetColor(RGBA(250, 250, 250, 255));
   for (int i = 1; i <= 10; ++i) {
     const int y = 198 + 16 * i;
-    DrawCentred(OmegaFont1, HighScores[i].Rank, 231, y);
-    DrawCentred(OmegaFont1, HighScores[i].Name, 364, y);
-    DrawCentred(OmegaFont1, HighScores[i].Score, 524, y);
+    TextOutCentred(OmegaFont1, HighScores[i].Rank, 231, y);
+    TextOutCentred(OmegaFont1, HighScores[i].Name, 364, y);
+    TextOutCentred(OmegaFont1, HighScores[i].Score, 524, y);
   }
 }
 
@@ -105,13 +98,11 @@ void TForm1::ClearConfirmFrame() {
     return;
   }
   FrameBegin();
-  OmegaImageList1.BeginDraw();
   DrawBack("mainback", 0, 0);
   DrawBack("b_logo", 545, 510);
   SweepMoveDraw();
   OmegaGUI1.Draw();
   DrawCursor();
-  OmegaImageList1.EndDraw();
   FrameEnd();
 }
 
@@ -119,8 +110,7 @@ void TForm1::TearDownClearConfirm() {
   if (ConfirmPicture) ConfirmPicture->Dead();
   ConfirmPicture = nullptr;
   OmegaSprite1.Dead();
-  if (GuiList) FreeGui();
-  GuiList = nullptr;
+  FreeGui();
 }
 
 void TForm1::OnClearConfirmNoClick() {

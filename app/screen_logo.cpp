@@ -36,6 +36,5 @@ void TForm1::TearDownLogo() {
   OmegaSprite1.Dead();
   ScreenPicture = nullptr;
   // The two lights live on under every menu screen from here.
-  MenuLights[0] = new TMenuLight(&OmegaSprite1, 8, 8, 1);
-  MenuLights[1] = new TMenuLight(&OmegaSprite1, 140, 130, 0);
+  CreateMenuLights();
 }

@@ -47,7 +47,7 @@ void TForm1::MainMenuFrame() {
   OmegaSprite1.Dead();
   OmegaSprite1.Move(0);
   const std::string greeting = Rus("Привет, ") + PlayerName + "!";
-  OmegaFont1.TextOut(greeting, 190 - OmegaFont1.TextWidth(greeting) / 2, 511);
+  TextOutCentred(OmegaFont1, greeting, 190, 511);
   OmegaSprite1.Draw();
   FrameEnd();
 }

@@ -111,14 +111,9 @@ void TForm1::OptionsFrame() {
 }
 
 void TForm1::TearDownOptions() {
-  if (EditBox) {
-    ExtraText = EditBox->Text;
-    EditBox->KillFocus();
-  }
+  if (EditBox) ExtraText = EditBox->Text;
   SaveConfig();
   FreeGui();
-  EditBox = nullptr;
-  VolumeBar = nullptr;
   if (ScreenPicture) ScreenPicture->Dead();
   ScreenPicture = nullptr;
   OmegaSprite1.Dead();

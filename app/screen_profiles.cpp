@@ -28,14 +28,12 @@ void SetAvailable(TForm1& f, TOmegaButton* button, const std::string& image, boo
 
 void DrawMenuBacks(TForm1& f) {
   f.FrameBegin();
-  f.OmegaImageList1.BeginDraw();
   f.DrawBack("mainback", 0, 0);
   f.DrawBack("b_logo", 545, 510);
 }
 
 void EndMenuFrame(TForm1& f) {
   f.DrawCursor();
-  f.OmegaImageList1.EndDraw();
   f.FrameEnd();
 }
 
@@ -77,7 +75,7 @@ void TForm1::EnterNameFrame() {
 // Screens 16 and 18 leave the same way: save, then free the page and panel.
 void TForm1::TearDownEnterName() {
   SaveConfig();
-  if (GuiList) FreeGui();
+  FreeGui();
   if (ScreenPicture) ScreenPicture->Dead();
   ScreenPicture = nullptr;
   OmegaSprite1.Dead();
@@ -159,8 +157,7 @@ void TForm1::ProfilesFrame() {
 
 void TForm1::TearDownProfiles() {
   SaveConfig();
-  if (GuiList) FreeGui();
-  GuiList = nullptr;
+  FreeGui();
   if (ScreenPicture) ScreenPicture->Dead();
   if (ChooseLine) ChooseLine->Dead();
   ScreenPicture = nullptr;
@@ -173,7 +170,7 @@ void TForm1::DrawProfileList() {
   for (int i = 0; i < ProfileCount; ++i) {
     OmegaFont1.SetColor(i == CurrentProfile ? RGBA(255, 86, 86, 255) : RGBA(250, 250, 250, 255));
     const std::string& name = Profiles[i].Name;
-    OmegaFont1.TextOut(name, 378 - OmegaFont1.TextWidth(name) / 2, 201 + 18 * i);
+    TextOutCentred(OmegaFont1, name, 378, 201 + 18 * i);
   }
 }
 
@@ -297,13 +294,12 @@ void TForm1::DeleteConfirmFrame() {
   SweepMoveDraw();
   OmegaGUI1.Draw();
   const std::string& name = Profiles[ProfileCursor].Name;
-  OmegaFont1.TextOut(name, 391 - OmegaFont1.TextWidth(name) / 2, 200);
+  TextOutCentred(OmegaFont1, name, 391, 200);
   EndMenuFrame(*this);
 }
 
 void TForm1::TearDownDeleteConfirm() {
-  if (GuiList) FreeGui();
-  GuiList = nullptr;
+  FreeGui();
   if (ScreenPicture) ScreenPicture->Dead();
   ScreenPicture = nullptr;
   OmegaSprite1.Dead();

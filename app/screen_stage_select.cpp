@@ -25,10 +25,6 @@ constexpr TStageButton kStageButtons[10] = {
     {"b9", 545, 403, &TForm1::OnStageSelectStage9Click},
 };
 
-void MakeMenuLights(TForm1& f) {
-  f.MenuLights[0] = new TMenuLight(&f.OmegaSprite1, 8, 8, 1);
-  f.MenuLights[1] = new TMenuLight(&f.OmegaSprite1, 140, 130, 0);
-}
 }  // namespace
 
 void TForm1::SetUpStageSelect() {
@@ -55,7 +51,6 @@ void TForm1::StageSelectFrame() {
     return;
   }
   FrameBegin();
-  OmegaImageList1.BeginDraw();
   DrawBack("scr_select", 0, 0);
   OmegaGUI1.Draw();
   SweepMoveDraw();
@@ -69,15 +64,11 @@ void TForm1::StageSelectFrame() {
   for (int k = 2; k <= 9; ++k)
     if (CurrentProgress < k && Buttons[k]) DrawGreyed(Buttons[k], kStageButtons[k].image);
   DrawCursor();
-  OmegaImageList1.EndDraw();
   FrameEnd();
 }
 
 void TForm1::TearDownStageSelect() {
-  if (GuiList) FreeGui();
-  GuiList = nullptr;
-  // The buttons went with the list; no frame may touch them any more.
-  Buttons.fill(nullptr);
+  FreeGui();
 }
 
 void TForm1::OnStageSelectBackClick() {
@@ -95,11 +86,8 @@ void TForm1::StartStage(int stage) {
     // Without its pictures the game cannot be played. The loader has said
     // so once; the player stays on the stage select, with the menu music
     // and lights back, and can still go back or leave.
-    if (MusicOn) {
-      if (TModListItem* game = Sound3D.ModList.Find("gamemusic")) game->Stop();
-      if (TModListItem* menu = Sound3D.ModList.Find("menumusic")) menu->Play();
-    }
-    MakeMenuLights(*this);
+    PlayMusic("menumusic");
+    CreateMenuLights();
     ShowScreen(ScreenStageSelect);
     return;
   }
@@ -108,10 +96,7 @@ void TForm1::StartStage(int stage) {
 
 void TForm1::PrepareNewGame() {
   ClearKeyStates();
-  if (MusicOn) {
-    if (TModListItem* menu = Sound3D.ModList.Find("menumusic")) menu->Stop();
-    if (TModListItem* game = Sound3D.ModList.Find("gamemusic")) game->Play();
-  }
+  PlayMusic("gamemusic");
   for (TMenuLight*& light : MenuLights) {
     if (light) light->Dead();
     light = nullptr;
@@ -123,9 +108,7 @@ void TForm1::PrepareNewGame() {
 
   // The pack takes a while: the loading picture stays up meanwhile.
   FrameBegin();
-  OmegaImageList1.BeginDraw();
   DrawBack("loading", 0, 0, 1);
-  OmegaImageList1.EndDraw();
   FrameEnd();
   // A missing or damaged pack is reported by the loader itself, once:
   // it is not tried again during the run.

@@ -110,6 +110,7 @@ class TForm1 : public TForm {
   void DrawCursor();
   void FreeGui();             // kill focus, destroy GuiList
   void NewGuiPage();          // the screen's GUI list, into GuiList
+  void CreateMenuLights();    // the two pulsing lights of the menus
   void RestMenuLights();
   TOmegaButton* AddButton(const std::string& image, int x, int y,
                           void (TForm1::*handler)(), TOmegaImageList* list = nullptr);
@@ -117,7 +118,7 @@ class TForm1 : public TForm {
   TOmegaEdit* AddEditBox(const std::string& image, int x, int y, int fontSize,
                          const std::string& initialText);
   TMenuScreen* AddPanel(const std::string& image, const std::string& name, int alpha = 255,
-                        double x = 143, double y = 130, int z = 50);
+                        double x = 143, double y = 130, int z = 20);
 
   // Logo, main menu, help, exit question.
   void SetUpLogo(); void LogoFrame(); void TearDownLogo();
@@ -228,6 +229,8 @@ extern TShareScreen* ShareScreen;
 // What the GUI font can draw, so what a text box accepts: no Latin letters.
 std::string GuiCharacterSet();
 std::string WithoutTrailingPercent(std::string s);
+// Left edge at x less half the text's width (truncated); y is the top.
+void TextOutCentred(TOmegaFont& font, const std::string& text, int centreX, int y);
 
 // Resets every unit variable to its start value (a new run, or a test).
 void ResetUnitState();
