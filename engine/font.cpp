@@ -1,5 +1,7 @@
 #include "engine/font.h"
 
+#include <map>
+
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <sys/stat.h>
@@ -72,12 +74,17 @@ const TFace& FaceOf(const std::string& face) {
 }  // namespace
 
 std::string ResolveFontFile(const std::string& face, int style) {
+  // Screens ask for their face every frame; the folders are searched once.
+  static std::map<std::pair<std::string, bool>, std::string> known;
   const TFace& f = FaceOf(face);
   const bool bold = (style & fsBold) != 0;
+  auto [it, fresh] = known.try_emplace({f.regular, bold});
+  if (!fresh) return it->second;
   std::string p = FindFile(bold ? f.bold : f.regular);
   if (p.empty() && bold) p = FindFile(f.regular);
   if (p.empty()) p = FindFile(bold ? kDefaultFace.bold : kDefaultFace.regular);
   if (p.empty()) p = FindFile(kDefaultFace.regular);
+  it->second = p;
   return p;
 }
 

@@ -69,6 +69,7 @@ void TPicture::LoadFile(const std::string& winPath) {
 void TPicture::Assign(SDL_Surface* rgbaSurface) {
   if (surface_ && surface_ != rgbaSurface) SDL_FreeSurface(surface_);
   surface_ = ToRgba(rgbaSurface);
+  ++version_;
 }
 
 int TPicture::Width() const { return surface_ ? surface_->w : 0; }
@@ -120,7 +121,8 @@ bool TImageListItem::PixelOpaque(int pattern, int x, int y) const {
 SDL_Texture* TImageListItem::Texture() {
   TOmegaScreen* screen = owner_ && owner_->Screen ? owner_->Screen : TOmegaScreen::Current();
   if (!screen || !screen->Renderer() || Picture.Empty()) return nullptr;
-  if (texture_ && textureSerial_ == screen->RendererSerial()) {
+  if (texture_ && textureSerial_ == screen->RendererSerial() &&
+      pictureVersion_ == Picture.Version()) {
     SDL_ScaleMode want = screen->LinearFilter() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
     if (scaleMode_ != int(want)) {
       // Queued draws would otherwise take up the new mode too.
@@ -133,6 +135,7 @@ SDL_Texture* TImageListItem::Texture() {
   ReleaseTexture();
   texture_ = SDL_CreateTextureFromSurface(screen->Renderer(), Picture.Surface());
   if (!texture_) return nullptr;
+  pictureVersion_ = Picture.Version();
   textureSerial_ = screen->RendererSerial();
   SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
   blend_ = int(SDL_BLENDMODE_BLEND);

@@ -26,10 +26,12 @@ class TPicture {
   int Height() const;
   bool Empty() const { return surface_ == nullptr; }
   SDL_Surface* Surface() const { return surface_; }
+  uint64_t Version() const { return version_; }  // changes with every new picture
   uint32_t PixelRGBA(int x, int y) const;  // 0xRRGGBBAA; 0 outside
 
  private:
   SDL_Surface* surface_ = nullptr;
+  uint64_t version_ = 0;
 };
 
 class TOmegaImageList;
@@ -62,6 +64,7 @@ class TImageListItem {
   TOmegaImageList* owner_;
   SDL_Texture* texture_ = nullptr;
   uint64_t textureSerial_ = 0;  // the renderer the texture belongs to
+  uint64_t pictureVersion_ = 0;  // the picture it was made from
   // Last state set on the texture, so that a frame sets only what changes.
   int scaleMode_ = -1, blend_ = -1;
   TRGBA mod_ = OpaqueWhite;

@@ -62,6 +62,12 @@ bool Fail(std::string* error, const std::string& why) {
 }  // namespace
 
 bool ReadWholeFile(const std::string& path, std::string& out) {
+  // Only a regular file of a sane size is read: a folder or a huge file is
+  // a file error like any other, never an allocation failure.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return false;
+  const auto bytes = std::filesystem::file_size(path, ec);
+  if (ec || bytes > (uintmax_t(256) << 20)) return false;
   std::ifstream f(path, std::ios::binary);
   if (!f) return false;
   f.seekg(0, std::ios::end);
@@ -107,6 +113,8 @@ bool ReadOilPack(std::string_view bytes, std::vector<TOilItem>& out, std::string
     if (!PngSize(item.png, pw, ph) || pw <= 0 || ph <= 0 || pw > kOilMaxPictureSide ||
         ph > kOilMaxPictureSide)
       return Fail(error, "item " + std::to_string(i) + ": not a usable PNG");
+    if (int(tw) > pw || int(th) > ph)
+      return Fail(error, "item " + std::to_string(i) + ": tile larger than its picture");
     item.tileW = int(tw);
     item.tileH = int(th);
     item.transparent = transp != 0;

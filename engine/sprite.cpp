@@ -21,9 +21,9 @@ TRect TSprite::GetPatternRect() {
 void TSprite::SetZ(int v) {
   if (v == z_) return;
   if (engine_ && listed_) {
-    engine_->Detach(this);
-    z_ = v;
-    engine_->Insert(this);
+    // Only the place in the list changes: a dead sprite stays on the dead
+    // list, so the next sweep still frees it.
+    engine_->Reorder(this, v);
   } else {
     z_ = v;
   }
@@ -119,6 +119,15 @@ void TOmegaSprite::Insert(TSprite* s) {
                              [](const TSprite* a, int z) { return a->z_ < z; });
   list_.insert(at, s);
   s->listed_ = true;
+}
+
+void TOmegaSprite::Reorder(TSprite* s, int z) {
+  auto it = std::find(list_.begin(), list_.end(), s);
+  if (it != list_.end()) list_.erase(it);
+  s->z_ = z;
+  auto at = std::lower_bound(list_.begin(), list_.end(), z,
+                             [](const TSprite* a, int zz) { return a->z_ < zz; });
+  list_.insert(at, s);
 }
 
 void TOmegaSprite::Detach(TSprite* s) {

@@ -84,6 +84,7 @@ class TOmegaSprite {
  private:
   friend class TSprite;
   void Insert(TSprite* s);             // before the sprites of equal Z
+  void Reorder(TSprite* s, int z);     // a listed sprite takes a new Z
   void Detach(TSprite* s);
   void MarkDead(TSprite* s);
   void Forget(TSprite* s);             // drops s from the running passes

@@ -6,8 +6,10 @@
 struct TRGBA {
   uint8_t r = 255, g = 255, b = 255, a = 255;
 };
+// Out-of-range parts are held at 0 or 255, so an overshooting fade never wraps.
 inline TRGBA RGBA(int r, int g, int b, int a) {
-  return TRGBA{uint8_t(r), uint8_t(g), uint8_t(b), uint8_t(a)};
+  auto c = [](int v) { return uint8_t(v < 0 ? 0 : v > 255 ? 255 : v); };
+  return TRGBA{c(r), c(g), c(b), c(a)};
 }
 inline constexpr TRGBA OpaqueWhite{255, 255, 255, 255};
 inline constexpr TRGBA OpaqueBlack{0, 0, 0, 255};

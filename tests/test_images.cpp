@@ -236,6 +236,11 @@ TEST_F(ImagesTest, MissingPackIsAFileError) {
   ASSERT_FALSE(InfoDialogLog().empty());
   EXPECT_EQ(InfoDialogLog().back(), kFileError);
   EXPECT_EQ(list.ImageList.Count(), 1);
+  // A folder where the pack should be is a file error too.
+  fs::create_directories(dir_ / "folder.oil");
+  EXPECT_FALSE(list.ImageList.LoadFromFile(P("folder.oil")));
+  EXPECT_EQ(InfoDialogLog().back(), kFileError);
+  EXPECT_EQ(list.ImageList.Count(), 1);
 }
 
 TEST_F(ImagesTest, DamagedPacksKeepTheItemsReadBeforeTheFault) {
@@ -252,6 +257,8 @@ TEST_F(ImagesTest, DamagedPacksKeepTheItemsReadBeforeTheFault) {
   badPng[endA + 2 + 8 + 4 + 4 + 1 + 4 + 41] ^= 0x55;
   std::string badFlag = good;
   badFlag[headerA - 5] = 7;
+  std::string bigTile = good;  // a's tile 100 wide on a picture 4 wide
+  bigTile[4 + 4 + 2 + 1] = char(100);
   struct Case {
     const char* what;
     std::string bytes;
@@ -267,6 +274,7 @@ TEST_F(ImagesTest, DamagedPacksKeepTheItemsReadBeforeTheFault) {
       {"picture length beyond the file", hugePng, 0},
       {"picture that does not decode", badPng, 1},
       {"bad transparency flag", badFlag, 0},
+      {"tile larger than its picture", bigTile, 0},
   };
   for (const Case& c : cases) {
     Spit(P("bad.oil"), c.bytes);

@@ -130,6 +130,26 @@ TEST_F(ScreenTest, TexturesFollowANewDevice) {
   EXPECT_TRUE(Near(At(55, 55), kGreen));
 }
 
+TEST_F(ScreenTest, ANewPictureReplacesTheOneDrawnBefore) {
+  item_->Draw(0, 0, 1);  // the texture of the first picture exists now
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 20, 10, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_NE(s, nullptr);
+  SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 255, 255));
+  item_->Picture.Assign(s);
+  item_->Draw(50, 50, 1);
+  screen_.EndScene();
+  EXPECT_TRUE(Near(At(5, 5), kGreen));
+  EXPECT_TRUE(Near(At(55, 55), kBlue));
+}
+
+TEST(Colours, OutOfRangePartsAreHeldAtTheEnds) {
+  const TRGBA c = RGBA(256, -4, 300, 128);
+  EXPECT_EQ(int(c.r), 255);
+  EXPECT_EQ(int(c.g), 0);
+  EXPECT_EQ(int(c.b), 255);
+  EXPECT_EQ(int(c.a), 128);
+}
+
 TEST_F(ScreenTest, CaptureWritesThePicture) {
   item_->Draw(10, 10, 1);
   screen_.EndScene();

@@ -106,6 +106,20 @@ TEST(SpritesTest, DeadSpritesAreFreedOnceBySweep) {
   EXPECT_EQ(freed, 4);  // the engine frees what is left
 }
 
+TEST(SpritesTest, ADeadSpriteThatChangesZIsStillSweptAtOnce) {
+  int freed = 0;
+  std::vector<std::string> log;
+  TOmegaSprite e;
+  auto* a = new TProbe(&e, "a", &log, &freed);
+  new TProbe(&e, "b", &log, &freed);
+  a->Dead();
+  a->SetZ(5);
+  EXPECT_EQ(Order(e), "ba");
+  e.Dead();
+  EXPECT_EQ(freed, 1);
+  EXPECT_EQ(Order(e), "b");
+}
+
 TEST(SpritesTest, PassesWorkOnTheListAsItWasAtTheStart) {
   TOmegaSprite e;
   std::vector<std::string> log;
