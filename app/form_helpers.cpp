@@ -69,6 +69,12 @@ void TForm1::FrameEnd() {
   OmegaScreen1.EndScene();
 }
 
+void TForm1::BeginMenuFrame() {
+  FrameBegin();
+  DrawBack("mainback", 0, 0);
+  DrawBack("b_logo", 545, 510);
+}
+
 void TForm1::DrawBack(const std::string& image, int x, int y, int pattern) {
   if (TImageListItem* item = OmegaImageList1.ImageList.Find(image))
     item->DrawEx(float(x), float(y), pattern, 1.0f, 1.0f, 0.0f, OpaqueWhite);

@@ -43,9 +43,7 @@ void MenuPanelFrame(TForm1& f, uint8_t screen) {
     f.ShowScreen(ScreenMainMenu);
     return;
   }
-  f.FrameBegin();
-  f.DrawBack("mainback", 0, 0);
-  f.DrawBack("b_logo", 545, 510);
+  f.BeginMenuFrame();
   f.SweepMoveDraw();
   f.OmegaGUI1.Draw();
   f.DrawCursor();

@@ -33,9 +33,7 @@ void TForm1::HighScoresFrame() {
     ShowScreen(ScreenMainMenu);
     return;
   }
-  FrameBegin();
-  DrawBack("mainback", 0, 0);
-  DrawBack("b_logo", 545, 510);
+  BeginMenuFrame();
   OmegaSprite1.Draw();
   OmegaSprite1.Dead();
   OmegaSprite1.Move(0);
@@ -97,9 +95,7 @@ void TForm1::ClearConfirmFrame() {
     ShowScreen(ScreenHighScores);
     return;
   }
-  FrameBegin();
-  DrawBack("mainback", 0, 0);
-  DrawBack("b_logo", 545, 510);
+  BeginMenuFrame();
   SweepMoveDraw();
   OmegaGUI1.Draw();
   DrawCursor();

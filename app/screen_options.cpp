@@ -99,9 +99,7 @@ void TForm1::OptionsFrame() {
     ShowScreen(ScreenMainMenu);
     return;
   }
-  FrameBegin();
-  DrawBack("mainback", 0, 0);
-  DrawBack("b_logo", 545, 510);
+  BeginMenuFrame();
   OmegaSprite1.Draw();
   OmegaSprite1.Dead();
   OmegaSprite1.Move(0);

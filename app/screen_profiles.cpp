@@ -26,12 +26,6 @@ void SetAvailable(TForm1& f, TOmegaButton* button, const std::string& image, boo
   }
 }
 
-void DrawMenuBacks(TForm1& f) {
-  f.FrameBegin();
-  f.DrawBack("mainback", 0, 0);
-  f.DrawBack("b_logo", 545, 510);
-}
-
 void EndMenuFrame(TForm1& f) {
   f.DrawCursor();
   f.FrameEnd();
@@ -65,7 +59,7 @@ void TForm1::EnterNameFrame() {
     return;
   }
   const bool named = !NameOf(EditBox->Text).empty();
-  DrawMenuBacks(*this);
+  BeginMenuFrame();
   SweepMoveDraw();
   OmegaGUI1.Draw();
   SetAvailable(*this, Buttons[0], "b_ok", named);
@@ -142,7 +136,7 @@ void TForm1::ProfilesFrame() {
     OnProfilesDownClick();
     return;
   }
-  DrawMenuBacks(*this);
+  BeginMenuFrame();
   SweepMoveDraw();
   OmegaGUI1.Draw();
   SetAvailable(*this, Buttons[0], "b_up", ProfileCount >= 2);
@@ -243,7 +237,7 @@ void TForm1::AddProfileFrame() {
     return;
   }
   const bool named = !NameOf(EditBox->Text).empty();
-  DrawMenuBacks(*this);
+  BeginMenuFrame();
   SweepMoveDraw();
   OmegaGUI1.Draw();
   SetAvailable(*this, Buttons[0], "b_add", named);
@@ -290,7 +284,7 @@ void TForm1::DeleteConfirmFrame() {
     ShowScreen(ScreenProfiles);
     return;
   }
-  DrawMenuBacks(*this);
+  BeginMenuFrame();
   SweepMoveDraw();
   OmegaGUI1.Draw();
   const std::string& name = Profiles[ProfileCursor].Name;

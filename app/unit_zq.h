@@ -105,6 +105,7 @@ class TForm1 : public TForm {
   void DrawGreyed(TOmegaButton* button, const std::string& image);
   void FrameBegin();          // clear + begin scene
   void FrameEnd();            // end scene
+  void BeginMenuFrame();      // FrameBegin, the sub-menu background and corner logo
   void DrawBack(const std::string& image, int x, int y, int pattern = 0);
   void SweepMoveDraw();       // sweep, move, draw
   void DrawCursor();
