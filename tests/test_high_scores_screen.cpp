@@ -118,13 +118,8 @@ TEST_F(HighScoresScreen, EscapePlaysBackAndDrawsNothing) {
     SCOPED_TRACE(int(c.screen));
     Go(c.screen);
     Frames();
-    MarkBackBuffer();
-    ForgetSounds();
-    Press(vk::Escape);
-    Frames();
-    EXPECT_EQ(CurrentScreen, c.next);
-    EXPECT_EQ(Sounds(), std::vector<std::string>{"play:back"});
-    EXPECT_EQ(Pixel(5, 5), 0xFF00FFu);
+    EscapeFrame();
+    ExpectBackWithoutDrawing(c.next);
   }
 }
 TEST_F(HighScoresScreen, TableRowsAreCentredOnTheirColumns) {

@@ -155,13 +155,8 @@ TEST_F(MenusMain, EscapePlaysBackDrawsNothingAndLeadsBack) {
     SCOPED_TRACE(int(c.from));
     Go(c.from);
     Frames();
-    MarkBackBuffer();
-    ForgetSounds();
-    Press(vk::Escape);
-    Frames();
-    EXPECT_EQ(CurrentScreen, c.to);
-    EXPECT_EQ(Sounds(), Log{"play:back"});
-    EXPECT_EQ(Pixel(5, 5), 0xFF00FFu);
+    EscapeFrame();
+    ExpectBackWithoutDrawing(c.to);
     EXPECT_EQ(Pixel(400, 300), 0xFF00FFu);
     EXPECT_EQ(KeyStates[vk::Escape], 0) << "consumed";
     // The next frame draws the new screen.

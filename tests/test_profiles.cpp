@@ -262,13 +262,8 @@ TEST_F(ProfilesScreen, EscapePlaysBackAndDrawsNothing) {
     Fill(2, 1);
     Go(c.screen);
     Frames();
-    MarkBackBuffer();
-    ForgetSounds();
-    Press(vk::Escape);
-    Frames();
-    EXPECT_EQ(CurrentScreen, c.next);
-    EXPECT_EQ(Sounds(), std::vector<std::string>{"play:back"});
-    EXPECT_EQ(Pixel(5, 5), 0xFF00FFu);
+    EscapeFrame();
+    ExpectBackWithoutDrawing(c.next);
   }
 }
 TEST_F(ProfilesScreen, ButtonsAreGreyedByTheProfileCount) {

@@ -132,13 +132,8 @@ TEST_F(StageSelectScreen, BackPlaysCheckAndEscapePlaysBackDrawingNothing) {
 
   Go(ScreenStageSelect);
   Frames();
-  MarkBackBuffer();
-  ForgetSounds();
-  Press(vk::Escape);
-  Frames();
-  EXPECT_EQ(CurrentScreen, ScreenMainMenu);
-  EXPECT_EQ(Sounds(), std::vector<std::string>{"play:back"});
-  EXPECT_EQ(Pixel(5, 5), 0xFF00FFu);
+  EscapeFrame();
+  ExpectBackWithoutDrawing(ScreenMainMenu);
 }
 TEST_F(StageSelectScreen, OnlyTheFirstGameOfARunShowsTheLoadingPictureAndLoadsThePack) {
   WriteGamePack();

@@ -115,6 +115,20 @@ class MenuRun : public ::testing::Test {
     return n;
   }
 
+  // Releases Escape over a marked back buffer and runs the frame that sees it.
+  void EscapeFrame() {
+    MarkBackBuffer();
+    ForgetSounds();
+    Press(vk::Escape);
+    Frames();
+  }
+  // What every menu screen does with Escape: "back", nothing drawn, next screen.
+  void ExpectBackWithoutDrawing(uint8_t next) {
+    EXPECT_EQ(CurrentScreen, next);
+    EXPECT_EQ(Sounds(), std::vector<std::string>{"play:back"});
+    EXPECT_EQ(Pixel(5, 5), 0xFF00FFu);
+  }
+
   TForm1* form = nullptr;
 
  private:
