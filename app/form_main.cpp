@@ -8,46 +8,6 @@
 #include "engine/win_path.h"
 
 TForm1* Form1 = nullptr;
-uint8_t CurrentScreen = 1;
-int ScreenTicks = 0, IntroTicks = 0, CaretTicks = 0;
-uint8_t KeyDown[256] = {};
-uint8_t KeyStates[256] = {};
-bool FullScreenWanted = false, FullScreenApplied = false, MusicOn = true;
-int SoundVolume = 6;
-std::string ExtraText;
-int SavedVolume = 0;
-bool SavedMusicOn = false, SavedFullScreen = false;
-std::string SavedExtraText;
-std::array<THighScoreRow, 11> HighScores{};
-std::string PlayerName;
-int Level = 3, Score = 0, Lives = 0;
-bool Blinking = false;
-int FishCount = 0;
-std::array<TFishRec, 11> FishRecs{};
-TCursor* CursorSprite = nullptr;
-TShareScreen* ShareScreen = nullptr;
-
-void ResetUnitState() {
-  CurrentScreen = 1;
-  ScreenTicks = IntroTicks = CaretTicks = 0;
-  for (int i = 0; i < 256; ++i) KeyDown[i] = KeyStates[i] = 0;
-  FullScreenWanted = FullScreenApplied = false;
-  MusicOn = true;
-  SoundVolume = 6;
-  ExtraText.clear();
-  SavedVolume = 0;
-  SavedMusicOn = SavedFullScreen = false;
-  SavedExtraText.clear();
-  HighScores = {};
-  PlayerName.clear();
-  Level = 3;
-  Score = Lives = 0;
-  Blinking = false;
-  FishCount = 0;
-  FishRecs = {};
-  CursorSprite = nullptr;
-  ShareScreen = nullptr;
-}
 
 namespace {
 struct TSoundEntry {

@@ -206,35 +206,64 @@ class TForm1 : public TForm {
   std::array<THelpButton*, 4> HelpButtons{};
 };
 
-// Unit state.
+// Unit state. Every unit variable is one line of this list: its type, its
+// name and its start value. The list gives the struct, the names the code
+// uses and the lines of the digest, so a new variable is one more line.
+using TKeyTable = uint8_t[256];
+using THighScoreTable = std::array<THighScoreRow, 11>;   // rows 1..10; [0] unused
+using TFishTable = std::array<TFishRec, 11>;
+#define KV_UNIT_VARIABLES(X)                \
+  X(uint8_t, CurrentScreen, 1)              \
+  X(int, ScreenTicks, 0)                    \
+  X(int, IntroTicks, 0)                     \
+  X(int, CaretTicks, 0)                     \
+  X(TKeyTable, KeyDown, {})                 \
+  X(TKeyTable, KeyStates, {})               \
+  X(bool, FullScreenWanted, false)          \
+  X(bool, FullScreenApplied, false)         \
+  X(bool, MusicOn, true)                    \
+  X(int, SoundVolume, 6)                    \
+  X(std::string, ExtraText, {})             \
+  X(int, SavedVolume, 0)                    \
+  X(bool, SavedMusicOn, false)              \
+  X(bool, SavedFullScreen, false)           \
+  X(std::string, SavedExtraText, {})        \
+  X(THighScoreTable, HighScores, {})        \
+  X(std::string, PlayerName, {})            \
+  X(int, Level, 3)                          \
+  X(int, Score, 0)                          \
+  X(int, Lives, 0)                          \
+  X(bool, Blinking, false)                  \
+  X(int, FishCount, 0)                      \
+  X(TFishTable, FishRecs, {})               \
+  X(TCursor*, CursorSprite, nullptr)        \
+  X(TShareScreen*, ShareScreen, nullptr)
+
+struct TUnitState {
+#define KV_UNIT_FIELD(type, name, start) type name = start;
+  KV_UNIT_VARIABLES(KV_UNIT_FIELD)
+#undef KV_UNIT_FIELD
+};
+extern TUnitState Unit;
+#define KV_UNIT_NAME(type, name, start) inline type& name = Unit.name;
+KV_UNIT_VARIABLES(KV_UNIT_NAME)
+#undef KV_UNIT_NAME
+
+// The form of the run; set by its constructor, not part of the unit's reset.
 extern TForm1* Form1;
-extern uint8_t CurrentScreen;
-extern int ScreenTicks, IntroTicks, CaretTicks;
-extern uint8_t KeyDown[256];
-extern uint8_t KeyStates[256];
-extern bool FullScreenWanted, FullScreenApplied, MusicOn;
-extern int SoundVolume;
-extern std::string ExtraText;
-extern int SavedVolume;
-extern bool SavedMusicOn, SavedFullScreen;
-extern std::string SavedExtraText;
-extern std::array<THighScoreRow, 11> HighScores;   // rows 1..10; [0] unused
-extern std::string PlayerName;
-extern int Level, Score, Lives;
-extern bool Blinking;
-extern int FishCount;
-extern std::array<TFishRec, 11> FishRecs;
-extern TCursor* CursorSprite;
-extern TShareScreen* ShareScreen;
+
+// Resets every unit variable to its start value (a new run, or a test).
+void ResetUnitState();
+// Every unit variable as "name=value", one a line, in the list's order:
+// texts as UTF-8 with line breaks escaped, key tables as the codes that are
+// set, pointers as "null" or "set".
+std::string UnitStateDigest();
 
 // What the GUI font can draw, so what a text box accepts: no Latin letters.
 std::string GuiCharacterSet();
 std::string WithoutTrailingPercent(std::string s);
 // Left edge at x less half the text's width (truncated); y is the top.
 void TextOutCentred(TOmegaFont& font, const std::string& text, int centreX, int y);
-
-// Resets every unit variable to its start value (a new run, or a test).
-void ResetUnitState();
 
 // The program block.
 int ProgramMain();
