@@ -102,3 +102,15 @@ std::string Cp1251ToUtf8(std::string_view cp1251) {
   for (char c : cp1251) AppendUtf8(out, ByteToCodePoint(uint8_t(c)));
   return out;
 }
+
+std::vector<std::string_view> SplitUtf8(std::string_view utf8) {
+  std::vector<std::string_view> out;
+  size_t i = 0;
+  while (i < utf8.size()) {
+    size_t n = 1;
+    while (i + n < utf8.size() && (uint8_t(utf8[i + n]) & 0xC0) == 0x80) ++n;
+    out.push_back(utf8.substr(i, n));
+    i += n;
+  }
+  return out;
+}

@@ -19,17 +19,12 @@ TApplication Application;
 namespace {
 TPoint g_mouse{0, 0};
 
-// Splits UTF-8 text into its characters, each as CP1251 (one Text event each).
+// UTF-8 text as its characters, each as CP1251 (one Text event each).
 std::vector<std::string> TypedCharacters(const char* utf8) {
   std::vector<std::string> out;
-  std::string_view s(utf8);
-  size_t i = 0;
-  while (i < s.size()) {
-    size_t n = 1;
-    while (i + n < s.size() && (uint8_t(s[i + n]) & 0xC0) == 0x80) ++n;
-    std::string c = Utf8ToCp1251(s.substr(i, n));
+  for (std::string_view ch : SplitUtf8(utf8)) {
+    std::string c = Utf8ToCp1251(ch);
     if (!c.empty()) out.push_back(c);
-    i += n;
   }
   return out;
 }

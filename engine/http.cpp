@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <deque>
 #include <memory>
 
 namespace {
@@ -23,13 +24,54 @@ size_t Collect(char* data, size_t size, size_t count, void* user) {
   return n;
 }
 
+struct TCanned {
+  std::string prefix, body, failure;
+  bool fails = false;
+};
+bool g_dryRun = false;
+std::deque<TCanned>& Canned() {
+  static std::deque<TCanned> canned;
+  return canned;
+}
+
+std::string CannedAnswer(const std::string& url) {
+  auto& canned = Canned();
+  for (auto it = canned.begin(); it != canned.end(); ++it) {
+    if (url.compare(0, it->prefix.size(), it->prefix) != 0) continue;
+    TCanned c = *it;
+    canned.erase(it);
+    if (c.fails) throw EIdHTTPError(c.failure);
+    return c.body;
+  }
+  throw EIdHTTPError("HTTP: Could not connect to server (" + url + ")");
+}
+
 void GlobalInit() {
   static const bool done = [] { return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; }();
   (void)done;
 }
 }  // namespace
 
+std::vector<THttpRequest>& HttpLog() {
+  static std::vector<THttpRequest> log;
+  return log;
+}
+
+void SetHttpDryRun(bool dryRun) { g_dryRun = dryRun; }
+
+void CanHttpReply(const std::string& urlPrefix, const std::string& body) {
+  Canned().push_back({urlPrefix, body, {}, false});
+}
+
+void CanHttpFailure(const std::string& urlPrefix, const std::string& message) {
+  Canned().push_back({urlPrefix, {}, message, true});
+}
+
+void ClearHttpReplies() { Canned().clear(); }
+
 std::string TIdHTTP::Get(const std::string& url) {
+  HttpLog().push_back({url, UserAgent, Accept});
+  if (g_dryRun) return CannedAnswer(url);
   GlobalInit();
   std::unique_ptr<CURL, void (*)(CURL*)> curl(curl_easy_init(), curl_easy_cleanup);
   if (!curl) throw EIdHTTPError("HTTP: cannot start a request");

@@ -4,6 +4,7 @@
 #pragma once
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 class EIdHTTPError : public std::runtime_error {
  public:
@@ -17,3 +18,16 @@ class TIdHTTP {
   long TimeoutMs = 10000;
   std::string Get(const std::string& url);  // reply body
 };
+
+// What tests see of the client, as ShellLog() of the opener: every request
+// is recorded; in a dry run no connection is made and each request takes the
+// first canned answer whose address it starts with (used up by it), or fails
+// as an unreachable server does when none is left.
+struct THttpRequest {
+  std::string Url, UserAgent, Accept;
+};
+std::vector<THttpRequest>& HttpLog();
+void SetHttpDryRun(bool dryRun);
+void CanHttpReply(const std::string& urlPrefix, const std::string& body);
+void CanHttpFailure(const std::string& urlPrefix, const std::string& message);
+void ClearHttpReplies();

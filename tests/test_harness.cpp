@@ -1,6 +1,7 @@
 // The form library and the headless harness: event routing, the message
 // box, exceptions, the SDL event pump and the fixture helpers.
 #include <SDL.h>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,8 +13,11 @@
 
 #include "engine/cp1251.h"
 #include "engine/forms.h"
+#include "engine/http.h"
 #include "engine/oil_pack.h"
 #include "engine/random.h"
+#include "engine/shell.h"
+#include "engine/sound.h"
 #include "engine/omega_screen.h"
 #include "engine/timer.h"
 #include "tests/support/harness.h"
@@ -113,6 +117,27 @@ TEST_F(FormTest, StartUpOrderAndFramesFromTheTimer) {
   app.Finish();
   EXPECT_EQ(destroyed, std::vector<std::string>{"destroy"});
   EXPECT_EQ(Application.MainForm(), nullptr);
+}
+
+TEST_F(FormTest, StepUntilRunsFramesUntilTheConditionAndFailsAtTheBudget) {
+  FormDriver<TTestForm> app;
+  EXPECT_TRUE(app.StepUntil([&] { return app->frames == 3; }, 10));
+  EXPECT_EQ(app->frames, 3);
+  EXPECT_TRUE(app.StepUntil([] { return true; }, 0)) << "a condition already met takes no frame";
+  EXPECT_EQ(app->frames, 3);
+
+  bool reached = true;
+  EXPECT_NONFATAL_FAILURE(
+      reached = app.StepUntil([] { return false; }, 4, "the seventh wave"),
+      "the seventh wave not reached within the budget of 4 frames");
+  EXPECT_FALSE(reached);
+  EXPECT_EQ(app->frames, 7) << "the whole budget is spent";
+
+  // Frames go through the guarded loop: a frame that throws shows the
+  // message box and stepping goes on.
+  app->throwInFrame = true;
+  EXPECT_TRUE(app.StepUntil([&] { return app->frames == 9; }, 5));
+  EXPECT_EQ(InfoDialogLog().size(), 1u);
 }
 
 TEST_F(FormTest, SinksSeeEventsBeforeTheForm) {
@@ -329,6 +354,26 @@ TEST(HeadlessEnv, RandomDrawsRepeatEvenAfterRandomize) {
     for (int i = 0; i < 8; ++i) run->push_back(Random(1000));
   }
   EXPECT_EQ(first, second);
+}
+
+TEST(HeadlessEnv, EachEnvironmentStartsWithEmptyLogsAndDryRuns) {
+  for (int run = 0; run < 2; ++run) {
+    THeadlessEnv env;
+    EXPECT_TRUE(SoundLog().empty());
+    EXPECT_TRUE(ShellLog().empty());
+    EXPECT_TRUE(HttpLog().empty());
+    EXPECT_TRUE(InfoDialogLog().empty());
+    EXPECT_FALSE(InfoDialogOpen());
+    EXPECT_EQ(TMouse::LogicalPosition().X, 0);
+    // Nothing leaves the machine, and what one run cans or logs stays in it.
+    EXPECT_THROW(TIdHTTP().Get("http://scores.invalid/top"), EIdHTTPError);
+    ShellExecuteA(nullptr, "open", "https://scores.invalid/", "", "", 1);
+    EXPECT_EQ(ShellLog().size(), 1u);
+    CanHttpReply("http://", "left over");
+    SoundLog().push_back("play:coin");
+    ShowInfoDialog("left open", "");
+    TMouse::SetLogicalPosition(40, 50);
+  }
 }
 
 TEST(HeadlessEnv, RunsInATemporaryDirectoryAndRestoresTheOldOne) {

@@ -88,7 +88,16 @@ std::string Reply(const std::string& status, const std::string& body, const std:
 
 }  // namespace
 
-TEST(IdHttp, GetReturnsTheBodyAndSendsTheClientsHeaders) {
+// The real client, whatever an earlier test left behind.
+class IdHttp : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetHttpDryRun(false);
+    ClearHttpReplies();
+  }
+};
+
+TEST_F(IdHttp, GetReturnsTheBodyAndSendsTheClientsHeaders) {
   TOneShotServer server(Reply("200 OK", "OK|1|2|3|p5|rest"));
   TIdHTTP http;
   EXPECT_EQ(http.Get(server.Url("/cgi/version.pl?version&prg=Kelpmarch")), "OK|1|2|3|p5|rest");
@@ -98,12 +107,12 @@ TEST(IdHttp, GetReturnsTheBodyAndSendsTheClientsHeaders) {
   EXPECT_NE(req.find("\r\nAccept: text/html, */*\r\n"), std::string::npos);
 }
 
-TEST(IdHttp, EmptyReplyIsNoError) {
+TEST_F(IdHttp, EmptyReplyIsNoError) {
   TOneShotServer server(Reply("200 OK", ""));
   EXPECT_EQ(TIdHTTP().Get(server.Url("/")), "");
 }
 
-TEST(IdHttp, FailuresAreRaised) {
+TEST_F(IdHttp, FailuresAreRaised) {
   struct Case {
     const char* what;
     std::string reply;
@@ -129,7 +138,7 @@ TEST(IdHttp, FailuresAreRaised) {
   }
 }
 
-TEST(IdHttp, RefusedConnection) {
+TEST_F(IdHttp, RefusedConnection) {
   int fd = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in a{};
   a.sin_family = AF_INET;
@@ -142,7 +151,7 @@ TEST(IdHttp, RefusedConnection) {
   EXPECT_THROW(http.Get("http://127.0.0.1:" + std::to_string(ntohs(a.sin_port)) + "/"), EIdHTTPError);
 }
 
-TEST(IdHttp, AServerThatNeverAnswersTimesOut) {
+TEST_F(IdHttp, AServerThatNeverAnswersTimesOut) {
   TOneShotServer server("", /*silent=*/true);
   TIdHTTP http;
   http.TimeoutMs = 200;
@@ -154,8 +163,55 @@ TEST(IdHttp, AServerThatNeverAnswersTimesOut) {
   }
 }
 
-TEST(IdHttp, OnlyWebAddresses) {
+TEST_F(IdHttp, OnlyWebAddresses) {
   TIdHTTP http;
   EXPECT_THROW(http.Get("file:///etc/passwd"), EIdHTTPError);
   EXPECT_THROW(http.Get("not an address"), EIdHTTPError);
+}
+
+// Tests of the game see the client as the shell opener's dry run.
+class IdHttpDryRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetHttpDryRun(true);
+    ClearHttpReplies();
+    HttpLog().clear();
+  }
+  void TearDown() override {
+    ClearHttpReplies();
+    SetHttpDryRun(false);
+  }
+};
+
+TEST_F(IdHttpDryRun, RequestsAreRecordedAndTakeTheirCannedAnswersInTurn) {
+  CanHttpReply("http://scores.invalid/top", "first");
+  CanHttpFailure("http://scores.invalid/", "HTTP/1.1 500 from the score server");
+  CanHttpReply("http://scores.invalid/top", "second");
+  TIdHTTP http;
+  http.UserAgent = "probe";
+  EXPECT_EQ(http.Get("http://scores.invalid/top?n=10"), "first");
+  try {
+    http.Get("http://scores.invalid/send");
+    ADD_FAILURE() << "the canned failure was not raised";
+  } catch (const EIdHTTPError& e) {
+    EXPECT_STREQ(e.what(), "HTTP/1.1 500 from the score server");
+  }
+  EXPECT_EQ(http.Get("http://scores.invalid/top"), "second");
+  // Used up: the next one finds no server.
+  EXPECT_THROW(http.Get("http://scores.invalid/top"), EIdHTTPError);
+  EXPECT_THROW(http.Get("http://elsewhere.invalid/"), EIdHTTPError);
+
+  ASSERT_EQ(HttpLog().size(), 5u);
+  EXPECT_EQ(HttpLog()[0].Url, "http://scores.invalid/top?n=10");
+  EXPECT_EQ(HttpLog()[0].UserAgent, "probe");
+  EXPECT_EQ(HttpLog()[0].Accept, "text/html, */*");
+  EXPECT_EQ(HttpLog()[4].Url, "http://elsewhere.invalid/");
+}
+
+TEST_F(IdHttpDryRun, NoConnectionIsMadeEvenToALiveServer) {
+  TOneShotServer server(Reply("200 OK", "live"));
+  EXPECT_THROW(TIdHTTP().Get(server.Url("/")), EIdHTTPError);
+  SetHttpDryRun(false);
+  EXPECT_EQ(TIdHTTP().Get(server.Url("/")), "live");
+  EXPECT_EQ(HttpLog().size(), 2u);
 }

@@ -1,6 +1,4 @@
 // Image lists, pictures and the ".oil" pack.
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,6 +12,7 @@
 #include "engine/forms.h"
 #include "engine/image_list.h"
 #include "engine/oil_pack.h"
+#include "tests/support/harness.h"
 
 namespace fs = std::filesystem;
 
@@ -24,17 +23,10 @@ const char* kStreamError = "The stream could not be loaded, either it is corrupt
 
 // Writes a w x h RGBA picture whose pixels come from px(x, y) as 0xRRGGBBAA.
 void MakePicture(const std::string& path, int w, int h, const std::function<uint32_t(int, int)>& px) {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-  ASSERT_NE(s, nullptr);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      uint32_t c = px(x, y);
-      uint8_t* p = static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * 4;
-      p[0] = uint8_t(c >> 24), p[1] = uint8_t(c >> 16), p[2] = uint8_t(c >> 8), p[3] = uint8_t(c);
-    }
-  int rc = path.ends_with(".bmp") ? SDL_SaveBMP(s, path.c_str()) : IMG_SavePNG(s, path.c_str());
-  SDL_FreeSurface(s);
-  ASSERT_EQ(rc, 0) << path;
+  ASSERT_NO_THROW(WritePicture(path, w, h, [&](int x, int y) {
+    const uint32_t c = px(x, y);
+    return TRGBA{uint8_t(c >> 24), uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c)};
+  }));
 }
 
 std::string Slurp(const std::string& path) {

@@ -82,6 +82,26 @@ TEST(Cp1251, UnmappableAndMalformedBecomeQuestionMarks) {
 
 // ---- keys ----
 
+TEST(Cp1251, SplitUtf8GivesOneCharacterPerPiece) {
+  struct Case {
+    std::string utf8;
+    std::vector<std::string> pieces;
+  };
+  const Case cases[] = {
+      {"", {}},
+      {"ab", {"a", "b"}},
+      {"Ёж!", {"Ё", "ж", "!"}},
+      {"€\xF0\x9F\x90\x9F", {"€", "\xF0\x9F\x90\x9F"}},   // three and four bytes
+      {"\x80" "a", {"\x80", "a"}},                         // a stray continuation byte
+      {"a\xD0", {"a", "\xD0"}},                           // cut off after a lead byte
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> got;
+    for (std::string_view p : SplitUtf8(c.utf8)) got.emplace_back(p);
+    EXPECT_EQ(got, c.pieces) << c.utf8;
+  }
+}
+
 TEST(KeyMap, ScancodesGiveWindowsVirtualKeys) {
   struct Case {
     SDL_Scancode sc;

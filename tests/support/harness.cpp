@@ -12,9 +12,8 @@
 #include "engine/cp1251.h"
 #include "engine/oil_pack.h"
 #include "engine/omega_screen.h"
-#include "engine/random.h"
-#include "engine/shell.h"
 #include "engine/sound.h"
+#include "engine/test_state.h"
 #include "engine/win_path.h"
 
 namespace fs = std::filesystem;
@@ -25,12 +24,6 @@ void MakeParent(const std::string& path) {
   if (!parent.empty()) fs::create_directories(parent);
 }
 
-void ResetLogs() {
-  SoundLog().clear();
-  InfoDialogLog().clear();
-  ShellLog().clear();
-  ClearInfoDialogs();
-}
 }  // namespace
 
 THeadlessEnv::THeadlessEnv(uint32_t seed) {
@@ -41,18 +34,13 @@ THeadlessEnv::THeadlessEnv(uint32_t seed) {
   if (!mkdtemp(tmpl.data())) throw std::runtime_error("cannot make a temporary directory");
   dir_ = tmpl;
   fs::current_path(dir_);
-  RandSeed(seed);
-  FixRandomize(seed);  // the form's start-up seeds from the clock otherwise
-  SetShellDryRun(true);
-  TMouse::SetLogicalPosition(0, 0);
-  ResetLogs();
+  ResetEngineTestState(seed);
 }
 
 THeadlessEnv::~THeadlessEnv() {
   // A form left running by a failed test must not leak into the next one.
   if (Application.MainForm()) Application.Finish();
-  ClearInfoDialogs();
-  UnfixRandomize();
+  EndEngineTestState();
   std::error_code ec;
   fs::current_path(oldDir_, ec);
   fs::remove_all(dir_, ec);
@@ -66,15 +54,26 @@ void WriteTextFile(const std::string& path, const std::string& bytes) {
   if (!out) throw std::runtime_error("cannot write " + p);
 }
 
-void WritePng(const std::string& path, int width, int height, TRGBA c) {
+void WritePicture(const std::string& path, int width, int height,
+                  const std::function<TRGBA(int x, int y)>& pixel) {
   std::string p = MapPath(path);
   MakeParent(p);
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
   if (!s) throw std::runtime_error(std::string("cannot make a picture: ") + SDL_GetError());
-  SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a));
-  int rc = IMG_SavePNG(s, p.c_str());
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const TRGBA c = pixel(x, y);
+      uint8_t* px = static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+      px[0] = c.r, px[1] = c.g, px[2] = c.b, px[3] = c.a;
+    }
+  const bool bmp = p.size() >= 4 && p.compare(p.size() - 4, 4, ".bmp") == 0;
+  int rc = bmp ? SDL_SaveBMP(s, p.c_str()) : IMG_SavePNG(s, p.c_str());
   SDL_FreeSurface(s);
   if (rc != 0) throw std::runtime_error("cannot write " + p);
+}
+
+void WritePng(const std::string& path, int width, int height, TRGBA c) {
+  WritePicture(path, width, height, [c](int, int) { return c; });
 }
 
 void WriteOil(const std::string& path, const std::vector<THarnessPicture>& pictures) {
@@ -112,6 +111,18 @@ void TFormDriverBase::Step(int n) {
   for (int i = 0; i < n && !finished_; ++i) Application.StepFrame();
 }
 
+bool TFormDriverBase::StepUntil(const std::function<bool()>& condition, int frameBudget,
+                                const std::string& what) {
+  for (int frame = 0;; ++frame) {
+    if (condition()) return true;
+    if (frame == frameBudget || finished_) break;
+    Application.StepFrame();
+  }
+  ADD_FAILURE() << what << " not reached within the budget of " << frameBudget << " frames"
+                << (finished_ ? " (the form was finished)" : "");
+  return false;
+}
+
 void TFormDriverBase::Send(const TInputEvent& e) {
   if (form_ && !finished_) form_->Dispatch(e);
 }
@@ -136,15 +147,11 @@ void TFormDriverBase::Press(int vk) {
 }
 
 void TFormDriverBase::Type(const std::string& utf8) {
-  size_t i = 0;
-  while (i < utf8.size()) {
-    size_t n = 1;
-    while (i + n < utf8.size() && (uint8_t(utf8[i + n]) & 0xC0) == 0x80) ++n;
+  for (std::string_view ch : SplitUtf8(utf8)) {
     TInputEvent e{};
     e.kind = TInputEvent::Text;
-    e.text = Utf8ToCp1251(utf8.substr(i, n));
+    e.text = Utf8ToCp1251(ch);
     Send(e);
-    i += n;
   }
 }
 

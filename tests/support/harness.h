@@ -6,6 +6,7 @@
 //     WriteTextFile("Config.cfg", "false\n...");        // fixture files in the temp dir
 //     FormDriver<TForm1> app;                           // FormCreate + FormShow
 //     app.Step(10);                                     // ten frames
+//     app.StepUntil([] { return CurrentScreen == 2; }, 400, "the main menu");
 //     app.Press(vk::Escape);                            // key down + key up
 //     app.Step();
 //     EXPECT_EQ(app.SoundsPlayed().back(), "play:back");
@@ -14,10 +15,12 @@
 //
 // HeadlessTest (or THeadlessEnv outside gtest) makes a temporary directory and
 // makes it current for the test, restoring the old one afterwards; it sets
-// SDL_VIDEODRIVER / SDL_AUDIODRIVER to "dummy", a fixed random seed (also the
-// one Randomize() takes while the environment lives), the shell's
-// dry run (ShellLog() records targets, nothing is launched) and clears
-// SoundLog(), InfoDialogLog() and any queued message box.
+// SDL_VIDEODRIVER / SDL_AUDIODRIVER to "dummy" and resets the engine's test
+// state (ResetEngineTestState): a fixed random seed (also the one
+// Randomize() takes while the environment lives), dry runs of the shell
+// (ShellLog() records targets, nothing is launched) and of HTTP (HttpLog()
+// records requests, CanHttpReply() answers them), empty logs and no queued
+// message box.
 //
 // Input goes through TForm::Dispatch as TInputEvent, the same road as the
 // SDL event pump: the GUI sinks first, then the form's handlers. Coordinates
@@ -26,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,6 +54,9 @@ class THeadlessEnv {
 // Windows-style ("Data\\data1.oil"); folders are made as needed. Each throws
 // std::runtime_error when the file cannot be written.
 void WriteTextFile(const std::string& path, const std::string& bytes);
+// A picture whose pixel (x, y) is pixel(x, y): PNG, or BMP for a ".bmp" path.
+void WritePicture(const std::string& path, int width, int height,
+                  const std::function<TRGBA(int x, int y)>& pixel);
 void WritePng(const std::string& path, int width, int height, TRGBA colour);
 
 // One picture of a fixture pack: a plain picture of width x height in one
@@ -78,6 +85,10 @@ class TFormDriverBase {
   TForm* Form() const { return form_; }
   // n frames: pending events, then one tick of the frame timer (when enabled).
   void Step(int n = 1);
+  // Frames until condition holds (checked before each frame); a test
+  // failure naming what and the budget when frameBudget frames did not do.
+  bool StepUntil(const std::function<bool()>& condition, int frameBudget,
+                 const std::string& what = "the awaited state");
   void KeyDown(int vk);
   void KeyUp(int vk);
   void Press(int vk);                  // down, then up
