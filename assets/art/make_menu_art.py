@@ -1,7 +1,7 @@
 #!/usr/bin/python3
-"""Draws every menu picture as PNG and writes the oilpack manifest.
+"""Draws every menu picture of menu_pictures.tsv as PNG and writes the oilpack manifest.
 
-usage: make_menu_art.py OUT_DIR
+usage: make_menu_art.py OUT_DIR [TABLE]   (TABLE: menu_pictures.tsv beside the script)
 """
 import math
 import os
@@ -13,6 +13,9 @@ sys.dont_write_bytecode = True  # keep the source folder clean when the build ru
 import cairo  # noqa: E402
 
 import artkit as K  # noqa: E402
+import picture_table  # noqa: E402
+
+TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "menu_pictures.tsv")
 
 PANEL_W, PANEL_H = 514, 350
 PANEL_X, PANEL_Y = 143, 130
@@ -698,8 +701,8 @@ def key_cluster(labels):
     return draw
 
 
-def single_key(label, w, size):
-    def draw(ctx, k):
+def single_key(label, size):
+    def draw(ctx, k, w, h):
         press = [0.0, 0.3, 0.7, 1.0, 1.0, 0.7, 0.3, 0.0][k]
         K.keycap(ctx, 1, 1, w - 2, 30, label, pressed=press, lit=press > 0.5, size=size)
     return draw
@@ -711,78 +714,77 @@ def tiles_of(fn, default=1):
     return getattr(fn, "tiles", default)
 
 
-# (name, tile width, tile height, tiles, transparent, draw(ctx, k) or draw(ctx, k, w, h))
-PICTURES = [
-    ("logo_loading", 520, 300, 1, 1, draw_logo),
-    ("loading", 800, 600, 2, 0, draw_loading),
-    ("mainback", 800, 600, 2, 0, draw_mainback),
-    ("scr_select", 800, 600, 1, 0, draw_scr_select),
-    ("scr_help", PANEL_W, PANEL_H, 1, 1, draw_help1),
-    ("scr_help2", PANEL_W, PANEL_H, 1, 1, draw_help2),
-    ("scr_help3", PANEL_W, PANEL_H, 1, 1, draw_help3),
-    ("scr_ExitTheGame", PANEL_W, PANEL_H, 1, 1, draw_exit),
-    ("scr_opt", PANEL_W, PANEL_H, 1, 1, draw_options),
-    ("scr_hiscr", PANEL_W, PANEL_H, 1, 1, draw_hiscores),
-    ("scr_clearhiscr", PANEL_W, PANEL_H, 1, 1, draw_clear),
-    ("scr_entername", PANEL_W, PANEL_H, 1, 1, draw_entername),
-    ("scr_change", PANEL_W, PANEL_H, 1, 1, draw_change),
-    ("scr_add", PANEL_W, PANEL_H, 1, 1, draw_add),
-    ("scr_delete", PANEL_W, PANEL_H, 1, 1, draw_delete),
+# The drawing of every picture of menu_pictures.tsv, by name: draw(ctx, k) or
+# draw(ctx, k, w, h) for tile k. Sizes, tiles and flags come from the table.
+DRAWINGS = {
+    "logo_loading": draw_logo,
+    "loading": draw_loading,
+    "mainback": draw_mainback,
+    "scr_select": draw_scr_select,
+    "scr_help": draw_help1,
+    "scr_help2": draw_help2,
+    "scr_help3": draw_help3,
+    "scr_ExitTheGame": draw_exit,
+    "scr_opt": draw_options,
+    "scr_hiscr": draw_hiscores,
+    "scr_clearhiscr": draw_clear,
+    "scr_entername": draw_entername,
+    "scr_change": draw_change,
+    "scr_add": draw_add,
+    "scr_delete": draw_delete,
     # main menu
-    ("b_stgame", 230, 40, 3, 1, button("Начать игру")),
-    ("b_opt", 230, 40, 3, 1, button("Настройки")),
-    ("b_help", 230, 40, 3, 1, button("Помощь")),
-    ("b_hiscr", 230, 40, 3, 1, button("Рекорды")),
-    ("b_visit", 230, 40, 3, 1, button("Наш сайт")),
-    ("b_exit", 230, 40, 3, 1, button("Выход")),
-    ("b_logo", 230, 80, 2, 1, draw_b_logo),
-    ("b_presshere", 224, 36, 3, 1, button("Сменить игрока", size=17)),
+    "b_stgame": button("Начать игру"),
+    "b_opt": button("Настройки"),
+    "b_help": button("Помощь"),
+    "b_hiscr": button("Рекорды"),
+    "b_visit": button("Наш сайт"),
+    "b_exit": button("Выход"),
+    "b_logo": draw_b_logo,
+    "b_presshere": button("Сменить игрока", size=17),
     # help
-    ("b_prev", 116, 40, 3, 1, button("Назад", icon=K.side_arrow("left"), size=17)),
-    ("b_back1", 116, 40, 3, 1, button("В меню", size=18)),
-    ("b_next", 116, 40, 3, 1, button("Дальше", icon=K.side_arrow("right"), size=17)),
+    "b_prev": button("Назад", icon=K.side_arrow("left"), size=17),
+    "b_back1": button("В меню", size=18),
+    "b_next": button("Дальше", icon=K.side_arrow("right"), size=17),
     # questions
-    ("b_yes", 116, 40, 3, 1, button("Да", size=20)),
-    ("b_no", 116, 40, 3, 1, button("Нет", size=20)),
+    "b_yes": button("Да", size=20),
+    "b_no": button("Нет", size=20),
     # options
-    ("b_apply", 116, 40, 3, 1, button("Принять", size=18)),
-    ("b_cancel", 116, 40, 3, 1, button("Отмена", size=18)),
-    ("b_on", 110, 38, 2, 1, toggle("Вкл", True)),
-    ("b_off", 110, 38, 2, 1, toggle("Выкл", False)),
-    ("b_menuleft", 28, 30, 3, 1, button(icon=K.triangle_icon("left"), radius=9)),
-    ("b_menuright", 28, 30, 3, 1, button(icon=K.triangle_icon("right"), radius=9)),
-    ("Edit", 179, 30, 1, 1, text_field),
-    ("bar", 20, 30, 2, 1, draw_bar),
+    "b_apply": button("Принять", size=18),
+    "b_cancel": button("Отмена", size=18),
+    "b_on": toggle("Вкл", True),
+    "b_off": toggle("Выкл", False),
+    "b_menuleft": button(icon=K.triangle_icon("left"), radius=9),
+    "b_menuright": button(icon=K.triangle_icon("right"), radius=9),
+    "Edit": text_field,
+    "bar": draw_bar,
     # high scores
-    ("b_viewwhiscr", 120, 28, 3, 1, button("Рекорды в сети", size=13)),
-    ("b_back", 180, 40, 3, 1, button("Назад", size=19)),
-    ("b_clrhiscr", 180, 40, 3, 1, button("Очистить", size=19)),
+    "b_viewwhiscr": button("Рекорды в сети", size=13),
+    "b_back": button("Назад", size=19),
+    "b_clrhiscr": button("Очистить", size=19),
     # profiles and names
-    ("b_ok", 114, 40, 3, 1, button("Готово", size=18)),
-    ("e_name", 258, 40, 1, 1, text_field),
-    ("b_up", 48, 48, 3, 1, button(icon=K.triangle_icon("up"), radius=14)),
-    ("b_down", 48, 48, 3, 1, button(icon=K.triangle_icon("down"), radius=14)),
-    ("b_back2", 110, 40, 3, 1, button("Назад", size=18)),
-    ("b_add", 110, 40, 3, 1, button("Добавить", size=17)),
-    ("b_delete", 110, 40, 3, 1, button("Удалить", size=17)),
-    ("b_select", 110, 40, 3, 1, button("Выбрать", size=17)),
-] + [("b%d" % n, 170, 130, 3, 1, stage_card(n)) for n in range(1, 10)] + [
+    "b_ok": button("Готово", size=18),
+    "e_name": text_field,
+    "b_up": button(icon=K.triangle_icon("up"), radius=14),
+    "b_down": button(icon=K.triangle_icon("down"), radius=14),
+    "b_back2": button("Назад", size=18),
+    "b_add": button("Добавить", size=17),
+    "b_delete": button("Удалить", size=17),
+    "b_select": button("Выбрать", size=17),
+    **{"b%d" % n: stage_card(n) for n in range(1, 10)},
     # sprites
-    ("mousecursor", 32, 32, 8, 1, draw_cursor),
-    ("ballon", 12, 12, 1, 1, draw_ballon),
-    ("light1", 280, 280, 1, 1, draw_light1),
-    ("light2", 360, 300, 1, 1, draw_light2),
-    ("chooseline", 284, 18, 1, 1, draw_chooseline),
-    ("bm_arrows", 84, 60, 8, 1, key_cluster({"up": "up", "down": "down", "left": "left",
-                                             "right": "right"})),
-    ("bm_words", 84, 60, 8, 1, key_cluster({"up": "W", "left": "A", "down": "S", "right": "D"})),
-    ("bm_esc", 56, 32, 8, 1, single_key("Esc", 56, 13)),
-    ("bm_enter", 72, 32, 8, 1, single_key("Enter", 72, 13)),
-]
+    "mousecursor": draw_cursor,
+    "ballon": draw_ballon,
+    "light1": draw_light1,
+    "light2": draw_light2,
+    "chooseline": draw_chooseline,
+    "bm_arrows": key_cluster({"up": "up", "down": "down", "left": "left", "right": "right"}),
+    "bm_words": key_cluster({"up": "W", "left": "A", "down": "S", "right": "D"}),
+    "bm_esc": single_key("Esc", 13),
+    "bm_enter": single_key("Enter", 13),
+}
 
 
-def render(entry):
-    name, tw, th, n, _, fn = entry
+def render(name, tw, th, n, fn):
     try:
         fn.__code__.co_argcount
         takes_size = fn.__code__.co_argcount == 4
@@ -812,17 +814,28 @@ def draw_icon(out):
 
 
 def main(argv):
-    if len(argv) != 2:
+    if len(argv) not in (2, 3):
         sys.stderr.write(__doc__)
         return 2
     out = argv[1]
+    table = argv[2] if len(argv) == 3 else TABLE
+    try:
+        pictures = picture_table.read(table)
+    except (OSError, picture_table.TableError) as e:
+        raise SystemExit(str(e))
+    listed = [p[0] for p in pictures]
+    unlisted = sorted(set(DRAWINGS) - set(listed))
+    undrawn = [name for name in listed if name not in DRAWINGS]
+    if unlisted or undrawn:
+        raise SystemExit("%s and the drawings disagree: no drawing for %s; not in the table: %s"
+                         % (table, ", ".join(undrawn) or "-", ", ".join(unlisted) or "-"))
     os.makedirs(out, exist_ok=True)
     lines = ["# name\tpng\ttile width\ttile height\ttransparent"]
-    for entry in PICTURES:
-        name, tw, th, n, transparent, fn = entry
+    for name, tw, th, n, transparent in pictures:
+        fn = DRAWINGS[name]
         if tiles_of(fn, n) < n:
             raise SystemExit("%s: drawing gives fewer tiles than listed" % name)
-        surf = render(entry)
+        surf = render(name, tw, th, n, fn)
         png = name + ".png"
         surf.write_to_png(os.path.join(out, png))
         lines.append("%s\t%s\t%d\t%d\t%d" % (name, png, tw, th, transparent))
