@@ -1,5 +1,6 @@
-// The menu pack the build draws: every picture the menu screens look up, with
-// the tiles they use, sized so that the controls fit where the screens put them.
+// The menu pack the build draws: every picture of its table
+// (assets/art/menu_pictures.tsv) with the tiles listed there, sized so that
+// the controls fit where the screens put them.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -11,49 +12,9 @@
 
 #include "engine/forms.h"
 #include "engine/image_list.h"
+#include "tests/support/menu_fixture.h"
 
 namespace {
-
-struct TPictureSpec {
-  const char* name;
-  int tileW, tileH, tiles;
-};
-
-// Name, tile size and tile count, as docs/art.md lists them.
-const TPictureSpec kPictures[] = {
-    {"logo_loading", 520, 300, 1}, {"loading", 800, 600, 2},
-    {"mainback", 800, 600, 2},     {"scr_select", 800, 600, 1},
-    {"scr_help", 514, 350, 1},     {"scr_help2", 514, 350, 1},
-    {"scr_help3", 514, 350, 1},    {"scr_ExitTheGame", 514, 350, 1},
-    {"scr_opt", 514, 350, 1},      {"scr_hiscr", 514, 350, 1},
-    {"scr_clearhiscr", 514, 350, 1}, {"scr_entername", 514, 350, 1},
-    {"scr_change", 514, 350, 1},   {"scr_add", 514, 350, 1},
-    {"scr_delete", 514, 350, 1},
-    {"b_stgame", 230, 40, 3},      {"b_opt", 230, 40, 3},
-    {"b_help", 230, 40, 3},        {"b_hiscr", 230, 40, 3},
-    {"b_visit", 230, 40, 3},       {"b_exit", 230, 40, 3},
-    {"b_logo", 230, 80, 2},        {"b_presshere", 224, 36, 3},
-    {"b_prev", 116, 40, 3},        {"b_back1", 116, 40, 3},
-    {"b_next", 116, 40, 3},        {"b_yes", 116, 40, 3},
-    {"b_no", 116, 40, 3},          {"b_apply", 116, 40, 3},
-    {"b_cancel", 116, 40, 3},      {"b_on", 110, 38, 2},
-    {"b_off", 110, 38, 2},         {"b_menuleft", 28, 30, 3},
-    {"b_menuright", 28, 30, 3},    {"Edit", 179, 30, 1},
-    {"bar", 20, 30, 2},            {"b_viewwhiscr", 120, 28, 3},
-    {"b_back", 180, 40, 3},        {"b_clrhiscr", 180, 40, 3},
-    {"b_ok", 114, 40, 3},          {"e_name", 258, 40, 1},
-    {"b_up", 48, 48, 3},           {"b_down", 48, 48, 3},
-    {"b_back2", 110, 40, 3},       {"b_add", 110, 40, 3},
-    {"b_delete", 110, 40, 3},      {"b_select", 110, 40, 3},
-    {"b1", 170, 130, 3}, {"b2", 170, 130, 3}, {"b3", 170, 130, 3},
-    {"b4", 170, 130, 3}, {"b5", 170, 130, 3}, {"b6", 170, 130, 3},
-    {"b7", 170, 130, 3}, {"b8", 170, 130, 3}, {"b9", 170, 130, 3},
-    {"mousecursor", 32, 32, 8},    {"ballon", 12, 12, 1},
-    {"light1", 280, 280, 1},       {"light2", 360, 300, 1},
-    {"chooseline", 284, 18, 1},    {"bm_arrows", 84, 60, 8},
-    {"bm_words", 84, 60, 8},       {"bm_esc", 56, 32, 8},
-    {"bm_enter", 72, 32, 8},
-};
 
 // The pack is read once; every test looks at the same list.
 class MenuPackTest : public ::testing::Test {
@@ -103,15 +64,17 @@ TEST_F(MenuPackTest, LoadsWithoutAMessageAndHoldsEachNameOnce) {
         << list_->ImageList.Items(i)->Name;
 }
 
-TEST_F(MenuPackTest, EveryPictureHasItsTileSizeAndTiles) {
-  for (const auto& p : kPictures) {
+TEST_F(MenuPackTest, HoldsExactlyTheListedPicturesWithTheirTileSizesAndTiles) {
+  for (const auto& p : MenuFixturePictures()) {
     SCOPED_TRACE(p.name);
     const TImageListItem* item = Find(p.name);
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->TileWidth, p.tileW);
     EXPECT_EQ(item->TileHeight, p.tileH);
     EXPECT_EQ(item->PatternCount(), p.tiles);
+    EXPECT_EQ(item->Transparent, p.transparent);
   }
+  EXPECT_EQ(list_->ImageList.Count(), int(MenuFixturePictures().size()));
 }
 
 // Where the screens place their controls; a control lies on its screen's
@@ -197,7 +160,7 @@ TEST_F(MenuPackTest, ControlsLieOnTheirPanelAndOverlapNothing) {
 }
 
 TEST_F(MenuPackTest, ButtonsShowTheMouseAndTheGreyedStateVisibly) {
-  for (const auto& p : kPictures) {
+  for (const auto& p : MenuFixturePictures()) {
     const std::string name = p.name;
     bool button = name.starts_with("b") && name != "bar" && !name.starts_with("bm_") &&
                   name != "ballon";

@@ -61,9 +61,10 @@ void MenusMain::RunLogo(uint8_t next) {
   TSprite* logo = Live("logo");
   ASSERT_NE(logo, nullptr);
   EXPECT_EQ(logo->Alpha, 0);
-  // Centred on the screen by the whole picture's size (400 x 200).
-  EXPECT_EQ(logo->X, 200);
-  EXPECT_EQ(logo->Y, 200);
+  // Centred on the screen by the whole picture's size.
+  const TFixtureSize size = FixtureTileSize("logo_loading");
+  EXPECT_EQ(logo->X, 400 - size.w / 2);
+  EXPECT_EQ(logo->Y, 300 - size.h / 2);
   for (int ticks = 0; ticks < 369; ++ticks) {
     // Keys and clicks do not shorten the logo.
     if (ticks == 50) Press(vk::Escape);
