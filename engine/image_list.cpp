@@ -229,7 +229,13 @@ bool TImageListCollection::LoadFromFile(const std::string& winPath) {
 TImageListItem* TImageListCollection::Find(const std::string& name) const {
   for (const auto& it : items_)
     if (it->Name == name) return it.get();
+  MissedPictureLog().insert(name);
   return nullptr;
+}
+
+std::set<std::string>& MissedPictureLog() {
+  static std::set<std::string> log;
+  return log;
 }
 
 TImageListItem* TImageListCollection::Add() {

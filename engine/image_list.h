@@ -1,6 +1,7 @@
 // Named pictures with tiles, loaded from ".oil" packs or single picture files.
 #pragma once
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 #include "types.h"
@@ -86,6 +87,10 @@ class TImageListCollection {
   TOmegaImageList* owner_;
   std::vector<std::unique_ptr<TImageListItem>> items_;
 };
+
+// Every name a Find of any list did not find, each once (tests: a name the
+// code asks for that no pack holds is a picture that never shows).
+std::set<std::string>& MissedPictureLog();
 
 class TOmegaImageList {
  public:

@@ -2,6 +2,7 @@
 
 #include "engine/forms.h"
 #include "engine/http.h"
+#include "engine/image_list.h"
 #include "engine/random.h"
 #include "engine/shell.h"
 #include "engine/sound.h"
@@ -17,6 +18,7 @@ void ResetEngineTestState(uint32_t seed) {
   InfoDialogLog().clear();
   ShellLog().clear();
   HttpLog().clear();
+  MissedPictureLog().clear();
   ClearInfoDialogs();
 }
 

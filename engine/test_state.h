@@ -5,7 +5,7 @@
 #include <cstdint>
 
 // A fresh start for a test: empty logs of sounds, message boxes, shell
-// targets and HTTP requests; no message box and no canned HTTP answer; the
+// targets, HTTP requests and missed pictures; no message box and no canned HTTP answer; the
 // shell and HTTP only record (dry runs); the mouse at (0, 0); Random seeded
 // with seed, which Randomize() takes too until EndEngineTestState().
 void ResetEngineTestState(uint32_t seed);

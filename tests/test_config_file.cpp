@@ -16,8 +16,7 @@
 #include "engine/cp1251.h"
 #include "engine/forms.h"
 #include "engine/types.h"
-#include "tests/support/harness.h"
-#include "tests/support/menu_fixture.h"
+#include "tests/support/form_fixture.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -87,28 +86,9 @@ std::vector<std::string> DecodedLines() {
   return out;
 }
 
-class ConfigFile : public HeadlessTest {
+class ConfigFile : public FormStartTest {
  protected:
-  void SetUp() override {
-    HeadlessTest::SetUp();
-    WriteMenuFixturePack(".");
-    ResetUnitState();
-  }
-  void TearDown() override {
-    app.reset();
-    HeadlessTest::TearDown();
-  }
-  TForm1& Start() {
-    app.reset();
-    ResetUnitState();
-    InfoDialogLog().clear();
-    app = std::make_unique<FormDriver<TForm1>>();
-    return **app;
-  }
-  TForm1& Form() { return **app; }
   int EffectVolume() { return Form().Sound3D.SoundList.Find("coin")->Volume; }
-
-  std::unique_ptr<FormDriver<TForm1>> app;
 };
 
 TEST_F(ConfigFile, FirstSaveWithOneProfileWritesTwentyNineLines) {

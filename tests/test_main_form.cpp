@@ -17,8 +17,7 @@
 #include "engine/cp1251.h"
 #include "engine/forms.h"
 #include "engine/sound.h"
-#include "tests/support/harness.h"
-#include "tests/support/menu_fixture.h"
+#include "tests/support/form_fixture.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -32,26 +31,8 @@ std::string FileBytes(const std::string& path) {
   return s.str();
 }
 
-class MainForm : public HeadlessTest {
+class MainForm : public FormStartTest {
  protected:
-  void SetUp() override {
-    HeadlessTest::SetUp();
-    WriteMenuFixturePack(".");
-  }
-  void TearDown() override {
-    app.reset();
-    HeadlessTest::TearDown();
-  }
-  // FormCreate and FormShow of a fresh run in the test's folder.
-  TForm1& Start() {
-    app.reset();
-    ResetUnitState();
-    SoundLog().clear();
-    InfoDialogLog().clear();
-    app = std::make_unique<FormDriver<TForm1>>();
-    return **app;
-  }
-  TForm1& Form() { return **app; }
   std::vector<std::string> Effects() {
     std::vector<std::string> v;
     for (const char* e : kEffects) v.push_back(e);
@@ -70,8 +51,6 @@ class MainForm : public HeadlessTest {
     TRGBA c = Form().OmegaScreen1.ReadPixel(x, y);
     return (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b;
   }
-
-  std::unique_ptr<FormDriver<TForm1>> app;
 };
 
 TEST_F(MainForm, StartWithoutConfigUsesTheDefaultsAndLeadsToTheNameEntry) {

@@ -1,6 +1,5 @@
-// A test fixture that runs the real main form headless in a fresh folder
-// holding the small menu picture pack, with helpers to feed it input and
-// read back what it drew, played and wrote.
+// The menu scenario fixture: the form's start-up fixture with helpers to
+// feed the menus input and read back what they drew, played and wrote.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -14,33 +13,22 @@
 #include "app/unit_zq.h"
 #include "engine/cp1251.h"
 #include "engine/sound.h"
-#include "tests/support/harness.h"
-#include "tests/support/menu_fixture.h"
+#include "tests/support/form_fixture.h"
 
-class MenuRun : public ::testing::Test {
+class MenuRun : public FormStartTest {
  protected:
   void SetUp() override {
-    // A fresh folder, fixed seeds, no launches and empty logs for every test.
-    env_ = std::make_unique<THeadlessEnv>();
-    WriteMenuFixturePack(".");
-    ResetUnitState();
-    Application.Headless = true;
-    form = Application.CreateMainForm<TForm1>();
-    Application.ShowMainForm();
-    SoundLog().clear();
-  }
-  void TearDown() override {
-    Application.Finish();
-    env_.reset();
+    FormStartTest::SetUp();
+    form = &Start();
+    ForgetSounds();
   }
 
   void Go(uint8_t screen) {
     form->HideScreen(CurrentScreen);
     form->ShowScreen(screen);
   }
-  void Frames(int n = 1) {
-    for (int i = 0; i < n; ++i) form->ProcessFrame(CurrentScreen);
-  }
+  // n frames through the harness's frame step.
+  void Frames(int n = 1) { app->Step(n); }
   void Send(TInputEvent::Kind kind, int key = 0, int x = 0, int y = 0, std::string text = {}) {
     TInputEvent e{};
     e.kind = kind;
@@ -48,26 +36,15 @@ class MenuRun : public ::testing::Test {
     e.x = x;
     e.y = y;
     e.text = std::move(text);
-    form->Dispatch(e);
+    app->Send(e);
   }
   // A key pressed and released between two frames.
-  void Press(int key) {
-    Send(TInputEvent::KeyDown, key);
-    Send(TInputEvent::KeyUp, key);
-  }
-  void Type(std::string_view utf8) {
-    for (size_t i = 0; i < utf8.size();) {
-      size_t len = (utf8[i] & 0x80) == 0 ? 1 : ((utf8[i] & 0xE0) == 0xC0 ? 2 : 3);
-      Send(TInputEvent::Text, 0, 0, 0, Rus(utf8.substr(i, len)));
-      i += len;
-    }
-  }
+  void Press(int key) { app->Press(key); }
+  void Type(std::string_view utf8) { app->Type(std::string(utf8)); }
   void Click(int x, int y) {
-    Send(TInputEvent::MouseMove, 0, x, y);
-    Send(TInputEvent::MouseDown, 0, x, y);
-    Send(TInputEvent::MouseUp, 0, x, y);
+    app->Click(x, y);
     // Off every button again, so that no tile shows the mouse-over state.
-    Send(TInputEvent::MouseMove, 0, 799, 1);
+    app->MouseMove(799, 1);
   }
   std::vector<std::string> Sounds() const { return SoundLog(); }
   void ForgetSounds() { SoundLog().clear(); }
@@ -130,7 +107,4 @@ class MenuRun : public ::testing::Test {
   }
 
   TForm1* form = nullptr;
-
- private:
-  std::unique_ptr<THeadlessEnv> env_;
 };
