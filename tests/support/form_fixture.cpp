@@ -15,7 +15,7 @@ void FormStartTest::SetUp() {
 void FormStartTest::TearDown() {
   app.reset();
   for (const std::string& name : MissedPictureLog())
-    EXPECT_NE(TableOf(name), nullptr)
+    EXPECT_TRUE(TableOf(name) != nullptr)
         << "the code looks up the picture \"" << name << "\", which no picture table lists";
   HeadlessTest::TearDown();
 }
