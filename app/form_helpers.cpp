@@ -86,6 +86,19 @@ void TForm1::SweepMoveDraw() {
   OmegaSprite1.Draw();
 }
 
+void TForm1::BackTo(uint8_t from, uint8_t to, void (*between)(TForm1&)) {
+  PlaySound("back");
+  HideScreen(from);
+  if (between) between(*this);
+  ShowScreen(to);
+}
+
+bool TForm1::EscapeBack(uint8_t from, uint8_t to, void (*between)(TForm1&)) {
+  if (!ConsumeKey(vk::Escape)) return false;
+  BackTo(from, to, between);
+  return true;
+}
+
 void TForm1::DrawCursor() {
   if (CursorSprite) CursorSprite->Draw();
 }

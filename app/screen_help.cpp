@@ -37,12 +37,7 @@ void ShowHelpPage(TForm1& f, int page) {
 
 // Help and the exit question share one frame, differing only in the number.
 void MenuPanelFrame(TForm1& f, uint8_t screen) {
-  if (f.ConsumeKey(vk::Escape)) {
-    f.PlaySound("back");
-    f.HideScreen(screen);
-    f.ShowScreen(ScreenMainMenu);
-    return;
-  }
+  if (f.EscapeBack(screen, ScreenMainMenu)) return;
   f.BeginMenuFrame();
   f.SweepMoveDraw();
   f.OmegaGUI1.Draw();

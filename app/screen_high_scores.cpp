@@ -27,12 +27,7 @@ void TForm1::BuildHighScoresGui() {
 }
 
 void TForm1::HighScoresFrame() {
-  if (ConsumeKey(vk::Escape)) {
-    PlaySound("back");
-    HideScreen(ScreenHighScores);
-    ShowScreen(ScreenMainMenu);
-    return;
-  }
+  if (EscapeBack(ScreenHighScores, ScreenMainMenu)) return;
   BeginMenuFrame();
   OmegaSprite1.Draw();
   OmegaSprite1.Dead();
@@ -89,12 +84,7 @@ void TForm1::BuildClearConfirmGui() {
 }
 
 void TForm1::ClearConfirmFrame() {
-  if (ConsumeKey(vk::Escape)) {
-    PlaySound("back");
-    HideScreen(ScreenClearConfirm);
-    ShowScreen(ScreenHighScores);
-    return;
-  }
+  if (EscapeBack(ScreenClearConfirm, ScreenHighScores)) return;
   BeginMenuFrame();
   SweepMoveDraw();
   OmegaGUI1.Draw();

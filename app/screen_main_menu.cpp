@@ -34,12 +34,7 @@ void TForm1::BuildMainMenuGui() {
 }
 
 void TForm1::MainMenuFrame() {
-  if (ConsumeKey(vk::Escape)) {
-    PlaySound("back");
-    HideScreen(ScreenMainMenu);
-    ShowScreen(ScreenExitConfirm);
-    return;
-  }
+  if (EscapeBack(ScreenMainMenu, ScreenExitConfirm)) return;
   FrameBegin();
   DrawBack("mainback", 0, 0, 1);
   // The buttons lie under the sprites and the greeting.

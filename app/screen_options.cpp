@@ -92,13 +92,7 @@ void TForm1::OptionsFrame() {
   ApplySoundVolume();
   if (EditActive) CaretBlink();
   BackspaceRule();
-  if (ConsumeKey(vk::Escape)) {
-    PlaySound("back");
-    HideScreen(ScreenOptions);
-    RestoreKeptOptions(*this);
-    ShowScreen(ScreenMainMenu);
-    return;
-  }
+  if (EscapeBack(ScreenOptions, ScreenMainMenu, RestoreKeptOptions)) return;
   BeginMenuFrame();
   OmegaSprite1.Draw();
   OmegaSprite1.Dead();

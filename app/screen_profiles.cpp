@@ -113,10 +113,8 @@ void TForm1::ProfilesFrame() {
   if (ConsumeKey(vk::Escape)) {
     // Without a profile there is no one to greet: the list has to be filled.
     if (ProfileCount == 0) return;
-    PlaySound("back");
-    PlayerName = Profiles[CurrentProfile].Name;
-    HideScreen(ScreenProfiles);
-    ShowScreen(ScreenMainMenu);
+    PlayerName = Profiles[CurrentProfile].Name;   // before the tear-down saves it
+    BackTo(ScreenProfiles, ScreenMainMenu);
     return;
   }
   if (ConsumeKey(vk::Return)) {
@@ -230,12 +228,7 @@ void TForm1::AddProfileFrame() {
     if (!EditBox->Text.empty()) OnAddProfileAddClick();
     return;
   }
-  if (ConsumeKey(vk::Escape)) {
-    PlaySound("back");
-    HideScreen(ScreenAddProfile);
-    ShowScreen(ScreenProfiles);
-    return;
-  }
+  if (EscapeBack(ScreenAddProfile, ScreenProfiles)) return;
   const bool named = !NameOf(EditBox->Text).empty();
   BeginMenuFrame();
   SweepMoveDraw();
@@ -278,12 +271,7 @@ void TForm1::BuildDeleteConfirmGui() {
 }
 
 void TForm1::DeleteConfirmFrame() {
-  if (ConsumeKey(vk::Escape)) {
-    PlaySound("back");
-    HideScreen(ScreenDeleteConfirm);
-    ShowScreen(ScreenProfiles);
-    return;
-  }
+  if (EscapeBack(ScreenDeleteConfirm, ScreenProfiles)) return;
   BeginMenuFrame();
   SweepMoveDraw();
   OmegaGUI1.Draw();

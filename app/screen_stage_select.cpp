@@ -44,12 +44,7 @@ void TForm1::BuildStageSelectGui() {
 }
 
 void TForm1::StageSelectFrame() {
-  if (ConsumeKey(vk::Escape)) {
-    PlaySound("back");
-    HideScreen(ScreenStageSelect);
-    ShowScreen(ScreenMainMenu);
-    return;
-  }
+  if (EscapeBack(ScreenStageSelect, ScreenMainMenu)) return;
   FrameBegin();
   DrawBack("scr_select", 0, 0);
   OmegaGUI1.Draw();

@@ -23,11 +23,6 @@ std::string Filled(std::string v, size_t unit) {
   return v;
 }
 
-std::string StripFill(std::string v) {
-  while (!v.empty() && v.back() == '%') v.pop_back();
-  return v;
-}
-
 // Decimal integer as the original conversion accepts it: an optional sign
 // and digits, nothing else.
 int ToInt(const std::string& v) {
@@ -126,7 +121,7 @@ void TForm1::ReadConfig() {
       if (!line.empty() && line.back() == '\r') line.pop_back();
       return DecodeText(line);
     };
-    auto nextValue = [&]() { return StripFill(next()); };
+    auto nextValue = [&]() { return WithoutTrailingPercent(next()); };
 
     if (next() != "false") {
       FullScreenWanted = true;

@@ -109,6 +109,10 @@ class TForm1 : public TForm {
   void DrawBack(const std::string& image, int x, int y, int pattern = 0);
   void SweepMoveDraw();       // sweep, move, draw
   void DrawCursor();
+  // Back to the previous screen: "back", from's tear-down, between (when
+  // given), to's set-up. EscapeBack does it when Escape was released.
+  void BackTo(uint8_t from, uint8_t to, void (*between)(TForm1&) = nullptr);
+  bool EscapeBack(uint8_t from, uint8_t to, void (*between)(TForm1&) = nullptr);
   void FreeGui();             // kill focus, destroy GuiList
   void NewGuiPage();          // the screen's GUI list, into GuiList
   void CreateMenuLights();    // the two pulsing lights of the menus
@@ -261,6 +265,7 @@ std::string UnitStateDigest();
 
 // What the GUI font can draw, so what a text box accepts: no Latin letters.
 std::string GuiCharacterSet();
+// The text without the '%' fill the settings file pads its values with.
 std::string WithoutTrailingPercent(std::string s);
 // Left edge at x less half the text's width (truncated); y is the top.
 void TextOutCentred(TOmegaFont& font, const std::string& text, int centreX, int y);
