@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/harness.h"
 #include "tests/support/menu_fixture.h"
 
 namespace fs = std::filesystem;
@@ -243,4 +244,38 @@ TEST(PictureNames, EveryPictureTheCodeLooksUpIsListedWithTheTilesItUses) {
   for (const char* name : {"b_stgame", "scr_opt", "mousecursor", "scr_help3", "b9", "bm_enter"})
     EXPECT_TRUE(std::find(seen.begin(), seen.end(), name) != seen.end())
         << "no look-up of " << name << " found: the scan missed a call shape";
+}
+
+class PictureTableReader : public HeadlessTest {};
+
+TEST_F(PictureTableReader, ReadsRowsAndRefusesMalformedOnesByFileAndLine) {
+  WriteTextFile("good.tsv", "# name\tw\th\ttiles\tT\n\nmainback\t800\t600\t2\t0\r\nb_ok\t114\t40\t3\t1\n");
+  const std::vector<TFixturePicture> rows = ReadPictureTable("good.tsv");
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].name, "mainback");
+  EXPECT_EQ(rows[0].tiles, 2);
+  EXPECT_FALSE(rows[0].transparent);
+  EXPECT_EQ(rows[1].tileW, 114);
+  EXPECT_TRUE(rows[1].transparent);
+
+  const struct {
+    const char* text;
+    const char* message;
+  } bad[] = {
+      {"b_ok\t114\t40\t3\n", "bad.tsv:1: five tab-separated columns"},
+      {"# c\nb_ok\t114\t4O\t3\t1\n", "bad.tsv:2: '4O' is not a number"},
+      {"b_ok\t114\t40\t0\t1\n", "bad.tsv:1: a name, positive sizes"},
+      {"b_ok\t114\t40\t3\t2\n", "bad.tsv:1: a name, positive sizes"},
+      {"b_ok\t114\t40\t3\t1\nb_ok\t1\t1\t1\t1\n", "bad.tsv:2: b_ok is listed twice"},
+  };
+  for (const auto& c : bad) {
+    WriteTextFile("bad.tsv", c.text);
+    try {
+      ReadPictureTable("bad.tsv");
+      ADD_FAILURE() << "accepted: " << c.text;
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_THROW(ReadPictureTable("missing.tsv"), std::runtime_error);
 }
