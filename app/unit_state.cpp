@@ -24,6 +24,8 @@ std::string OneLine(const std::string& cp1251) {
 void Put(std::ostream& o, uint8_t v) { o << int(v); }
 void Put(std::ostream& o, int v) { o << v; }
 void Put(std::ostream& o, bool v) { o << (v ? "true" : "false"); }
+// For the game's fractional variables, which join the list later.
+[[maybe_unused]] void Put(std::ostream& o, double v) { o << v; }
 void Put(std::ostream& o, const std::string& v) { o << OneLine(v); }
 void Put(std::ostream& o, const void* v) { o << (v ? "set" : "null"); }
 void Put(std::ostream& o, const TKeyTable& keys) {
