@@ -592,7 +592,7 @@ TEST_F(ConfigFile, DamagedLineKeepsItsStartValueAndEveryOtherValueThroughASave) 
   }
 }
 
-TEST_F(ConfigFile, SeveralDamagedLinesGiveOneMessageAndASoundFileNone) {
+TEST_F(ConfigFile, SeveralDamagedLinesGiveOneMessage) {
   std::vector<std::string> lines = Encode(StandardValues(2));
   lines[2] = "?";
   lines[12] = "\t";
