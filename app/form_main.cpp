@@ -163,8 +163,9 @@ void TForm1::FormCreate() {
 void TForm1::FormShow() {
   OmegaTimer1.Enabled = true;
   // A message raised while starting holds the start, as the desktop's modal
-  // box held FormCreate: the logo's frames begin once it is closed.
-  if (InfoDialogOpen()) {
+  // box held FormCreate: the logo's frames begin once it is closed. Without
+  // a face the box would stand empty: the program ends at once instead.
+  if (InfoDialogOpen() && OmegaFont1.Handle()) {
     StartHeld = true;
     return;
   }
