@@ -131,13 +131,18 @@ TEST_F(StartUpFaults, MenuPackMissingOrDamagedEndsOnceItsMessageIsRead) {
 
 TEST_F(StartUpFaults, NoFontFaceAtAllEndsAtOnce) {
   fs::create_directory("no-fonts");
-  SetFontFolders({"no-fonts"});
-  testing::internal::CaptureStderr();
-  Start();
-  const std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_TRUE(Closed()) << "no text-less screens";
-  EXPECT_EQ(ExitStatus, 1);
-  EXPECT_NE(err.find("no font face can be opened"), std::string::npos) << err;
+  for (const bool message : {false, true}) {
+    SCOPED_TRACE(message ? "with a message that could not be read" : "alone");
+    if (message) WriteTextFile("Config.cfg", "#?\r\n");
+    SetFontFolders({"no-fonts"});
+    testing::internal::CaptureStderr();
+    Start();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(Closed()) << "no text-less screens and no empty box";
+    EXPECT_EQ(ExitStatus, 1);
+    EXPECT_NE(err.find("kvarundia: cannot start: no font face can be opened"), std::string::npos)
+        << err;
+  }
 }
 
 // The real program in a run folder: nobody can read a box without a
