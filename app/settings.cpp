@@ -126,7 +126,7 @@ class TLineReader {
   // A number line; nothing when damaged or past the end (see CutAt).
   std::optional<int> Number(int line) {
     if (PastEnd(line)) {
-      if (cutAt_ == 0) cutAt_ = line;
+      NoteCut(line);
       return std::nullopt;
     }
     std::optional<std::string> v = Text(line);
@@ -136,6 +136,10 @@ class TLineReader {
     return n;
   }
 
+  // A line the reading needed lies past the end of the file.
+  void NoteCut(int line) {
+    if (cutAt_ == 0) cutAt_ = line;
+  }
   int CutAt() const { return cutAt_; }
   bool AnyFault() const { return damagedLines_ > 0 || cutAt_ > 0; }
 
@@ -310,7 +314,7 @@ TConfigRead ParseConfig(const std::string& bytes, const TConfigValues& start) {
       // Only the profiles whose name stands in the file count: a name read
       // is never lost, and no empty phantom entries appear.
       if (in.PastEnd(nameLine)) {
-        in.Number(nameLine + 1);  // notes where the file ends
+        in.NoteCut(nameLine);
         c.ProfileCount = p;
         return;
       }
