@@ -19,13 +19,15 @@ cmake --build --preset fuzz -j "$jobs"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 shopt -s nullglob
-targets=(build-fuzz/fuzz/fuzz_*)
-if [ ${#targets[@]} -eq 0 ]; then
-  echo "fuzz: no targets were built" >&2
+# By their sources: a binary left over from a removed target is not run.
+sources=(fuzz/fuzz_*.cpp)
+if [ ${#sources[@]} -eq 0 ]; then
+  echo "fuzz: no targets in fuzz/" >&2
   exit 1
 fi
-for bin in "${targets[@]}"; do
-  name=$(basename "$bin")
+for source in "${sources[@]}"; do
+  name=$(basename "$source" .cpp)
+  bin=build-fuzz/fuzz/$name
   stem=${name#fuzz_}
   run=build-fuzz/runs/$stem
   mkdir -p "$run/corpus" "$run/artifacts"
