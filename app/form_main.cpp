@@ -1,5 +1,6 @@
 // The main form: start-up, events and shutdown, and the unit's state.
 #include <cmath>
+#include <cstdio>
 
 #include "app/menu_sprites.h"
 #include "app/unit_zq.h"
@@ -85,7 +86,10 @@ void TForm1::FormCreate() {
   Caption = Rus("Кварундия");
   SyncCaption();
   for (int i = 1; i < 256; ++i) KeyStates[i] = 0;
-  OmegaImageList1.ImageList.LoadFromFile("Data\\data1.oil");
+  // Without its menu pack the game has nothing to show: its message (naming
+  // the file) is read, then the program ends.
+  if (!OmegaImageList1.ImageList.LoadFromFile("Data\\data1.oil"))
+    StartFailure = "the menu pack \"Data\\data1.oil\" cannot be used";
   OmegaGUI1.Activate(this);
   OmegaScreen1.SetWindowHandle(WindowHandle());
   OmegaScreen1.Width = ClientWidth;
@@ -97,6 +101,10 @@ void TForm1::FormCreate() {
   Level = 3;
   OmegaFont1.CreateFont("verdana", 10, fsNone);
   OmegaFont1.SetColor(RGBA(255, 255, 255, 255));
+  // Every face falls back to DejaVu Sans; failing that, no screen and no
+  // message box could show a word.
+  if (!OmegaFont1.Handle() && StartFailure.empty())
+    StartFailure = "no font face can be opened, not even DejaVu Sans (package fonts-dejavu-core)";
   OmegaScreen1.SetLinearFilter(false);
   CursorSprite = new TCursor(&OmegaSprite1);
   if (FileExists("Config.cfg")) ReadConfig();
@@ -112,6 +120,21 @@ void TForm1::FormCreate() {
 
 void TForm1::FormShow() {
   OmegaTimer1.Enabled = true;
+  // A message raised while starting holds the start, as the desktop's modal
+  // box held FormCreate: the logo's frames begin once it is closed. Without
+  // a face the box would stand empty: the program ends at once instead.
+  if (InfoDialogOpen() && OmegaFont1.Handle()) {
+    StartHeld = true;
+    return;
+  }
+  if (!StartFailure.empty()) {
+    EndForStartFailure();
+    return;
+  }
+  FinishShow();
+}
+
+void TForm1::FinishShow() {
   if (TModListItem* m = Sound3D.ModList.Find("menumusic")) {
     m->Play();
     if (!MusicOn) m->Stop();
@@ -119,7 +142,31 @@ void TForm1::FormShow() {
   ShowScreen(ScreenLogo);
 }
 
-void TForm1::OmegaTimer1Timer(TOmegaTimer*) { ProcessFrame(CurrentScreen); }
+void TForm1::EndForStartFailure() {
+  if (CloseRequested()) return;
+  std::fprintf(stderr, "kvarundia: cannot start: %s\n", StartFailure.c_str());
+  ExitStatus = 1;
+  OmegaTimer1.Enabled = false;
+  CloseForm();
+}
+
+void TForm1::OmegaTimer1Timer(TOmegaTimer*) {
+  if (StartHeld) {
+    if (InfoDialogOpen()) {
+      // Only the box, over black, until it is closed.
+      FrameBegin();
+      FrameEnd();
+      return;
+    }
+    StartHeld = false;
+    if (!StartFailure.empty())
+      EndForStartFailure();
+    else
+      FinishShow();
+    return;
+  }
+  ProcessFrame(CurrentScreen);
+}
 
 void TForm1::FormKeyDown(uint16_t& key) {
   if (key < 256) KeyDown[key] = 1;

@@ -208,6 +208,14 @@ class TForm1 : public TForm {
   std::array<TMenuLight*, 2> MenuLights{};
   TChooseLine* ChooseLine = nullptr;
   std::array<THelpButton*, 4> HelpButtons{};
+
+  // Start-up and the settings file's damage.
+  bool KeepDamagedConfig = false;  // the next save first keeps "Config.cfg.bad"
+  // Set when the game cannot run: it ends once its message has been read.
+  std::string StartFailure;
+  bool StartHeld = false;          // FormShow waits for a start-up message to be closed
+  void FinishShow();               // FormShow's steps once nothing holds the start
+  void EndForStartFailure();       // the line on stderr, the status, the form closes
 };
 
 // Unit state. Every unit variable is one line of this list: its type, its
@@ -241,7 +249,8 @@ using TFishTable = std::array<TFishRec, 11>;
   X(int, FishCount, 0)                      \
   X(TFishTable, FishRecs, {})               \
   X(TCursor*, CursorSprite, nullptr)        \
-  X(TShareScreen*, ShareScreen, nullptr)
+  X(TShareScreen*, ShareScreen, nullptr)    \
+  X(int, ExitStatus, 0)
 
 struct TUnitState {
 #define KV_UNIT_FIELD(type, name, start) type name = start;
@@ -275,3 +284,24 @@ int ProgramMain();
 
 // Opens a document through the shell when the file exists.
 void OpenExistingFile(void* owner, const std::string& path);
+
+// "Config.cfg" apart from the form and the disk: its values, the reading
+// over given start values, and the bytes a save writes.
+struct TConfigValues {
+  bool FullScreen = false, Music = true;
+  int Volume = 6;
+  std::string ExtraText, PlayerName;
+  std::array<THighScoreRow, 11> HighScores{};  // rows 1..10
+  int ProfileCount = 0, CurrentProfile = 0;
+  std::array<TProfile, 10> Profiles{};
+};
+struct TConfigRead {
+  TConfigValues values;
+  std::string message;   // empty when the file was read without a fault
+  bool damaged = false;  // a damaged line, a file cut short or too large
+};
+// A larger file is taken for damaged without being read.
+inline constexpr size_t kConfigMaxBytes = size_t(1) << 20;
+TConfigRead ParseConfig(const std::string& bytes, const TConfigValues& start);
+std::string FormatConfig(const TConfigValues& values);
+

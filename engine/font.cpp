@@ -8,6 +8,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -30,7 +31,7 @@ const TFace kFaces[] = {
 };
 const TFace kDefaultFace = kFaces[0];
 
-std::vector<std::string> FontFolders() {
+std::vector<std::string> DefaultFontFolders() {
   std::vector<std::string> dirs = {
       "fonts",
       "/usr/share/fonts/truetype/dejavu",
@@ -50,17 +51,30 @@ std::vector<std::string> FontFolders() {
   return dirs;
 }
 
+std::vector<std::string>& FontFolders() {
+  static std::vector<std::string> dirs = DefaultFontFolders();
+  return dirs;
+}
+
+// Face file and style -> the file that opened (empty: none did).
+std::map<std::pair<std::string, bool>, std::string>& KnownFaces() {
+  static std::map<std::pair<std::string, bool>, std::string> known;
+  return known;
+}
+
 bool IsFile(const std::string& p) {
   struct stat st {};
   return stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-std::string FindFile(const char* file) {
-  for (const std::string& d : FontFolders()) {
-    std::string p = d + "/" + file;
-    if (IsFile(p)) return p;
-  }
-  return "";
+// A file that stands there may still be damaged: only one that the font
+// library opens counts.
+bool Opens(const std::string& p) {
+  if (!TTF_WasInit() && TTF_Init() != 0) return false;
+  TTF_Font* f = TTF_OpenFont(p.c_str(), 12);
+  if (!f) return false;
+  TTF_CloseFont(f);
+  return true;
 }
 
 const TFace& FaceOf(const std::string& face) {
@@ -73,19 +87,41 @@ const TFace& FaceOf(const std::string& face) {
 
 }  // namespace
 
+void SetFontFolders(std::vector<std::string> dirs) {
+  FontFolders() = dirs.empty() ? DefaultFontFolders() : std::move(dirs);
+  KnownFaces().clear();
+}
+
 std::string ResolveFontFile(const std::string& face, int style) {
   // Screens ask for their face every frame; the folders are searched once.
-  static std::map<std::pair<std::string, bool>, std::string> known;
   const TFace& f = FaceOf(face);
   const bool bold = (style & fsBold) != 0;
-  auto [it, fresh] = known.try_emplace({f.regular, bold});
+  auto [it, fresh] = KnownFaces().try_emplace({f.regular, bold});
   if (!fresh) return it->second;
-  std::string p = FindFile(bold ? f.bold : f.regular);
-  if (p.empty() && bold) p = FindFile(f.regular);
-  if (p.empty()) p = FindFile(bold ? kDefaultFace.bold : kDefaultFace.regular);
-  if (p.empty()) p = FindFile(kDefaultFace.regular);
-  it->second = p;
-  return p;
+  // The face's own file in every folder, then its regular cut for bold,
+  // then DejaVu Sans: the first file that opens.
+  std::vector<const char*> files = {bold ? f.bold : f.regular};
+  if (bold) files.push_back(f.regular);
+  files.push_back(bold ? kDefaultFace.bold : kDefaultFace.regular);
+  files.push_back(kDefaultFace.regular);
+  std::string broken;
+  for (const char* file : files) {
+    for (const std::string& d : FontFolders()) {
+      const std::string p = d + "/" + file;
+      if (!IsFile(p)) continue;
+      if (Opens(p)) {
+        it->second = p;
+        break;
+      }
+      if (broken.empty()) broken = p;
+    }
+    if (!it->second.empty()) break;
+  }
+  if (!broken.empty())
+    std::fprintf(stderr, "font: face \"%s\": \"%s\" cannot be opened; %s%s\n", face.c_str(),
+                 broken.c_str(), it->second.empty() ? "no file in its place" : "using ",
+                 it->second.c_str());
+  return it->second;
 }
 
 TOmegaFont::TOmegaFont() = default;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 #include "types.h"
 
 class TOmegaScreen;
@@ -15,8 +16,13 @@ typedef struct _TTF_Font TTF_Font;
 
 enum TFontStyle : int { fsNone = 0, fsBold = 1, fsItalic = 2 };
 
-// The font file that a face name resolves to (empty when none found).
+// The font file that a face name resolves to: the first of the face's files,
+// in folder order, that the font library opens, else DejaVu Sans; a damaged
+// file on the way is named on stderr once. Empty when nothing opens.
 std::string ResolveFontFile(const std::string& face, int style);
+// The folders searched, in order; an empty list restores the installed ones.
+// Forgets what was resolved before.
+void SetFontFolders(std::vector<std::string> dirs);
 
 class TOmegaFont {
  public:

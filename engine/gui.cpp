@@ -421,8 +421,10 @@ void TOmegaGUI::OnInput(const TInputEvent& e) {
       mouseX_ = e.x;
       mouseY_ = e.y;
       leftDown_ = true;
-      // The second press of a double click starts no click.
-      TOmegaGUIComponent* hit = e.clicks >= 2 ? nullptr : HitTest(e.x, e.y);
+      // The second press of a double click starts no click. In a fast series
+      // the presses pair up (the window system counts on: 1, 2, 3, 4...), so
+      // only every second press is one.
+      TOmegaGUIComponent* hit = e.clicks % 2 == 0 ? nullptr : HitTest(e.x, e.y);
       pressed_ = hit && !hit->ClickOnPress() ? hit : nullptr;
       UpdateStates();
       if (hit) hit->OnMouseDownAt(e.x, e.y);

@@ -199,20 +199,26 @@ void TImageListItem::DrawEx(float x, float y, int pattern, float scaleX, float s
 // ---- TImageListCollection ----
 
 bool TImageListCollection::LoadFromFile(const std::string& winPath) {
-  std::string bytes;
-  if (!ReadWholeFile(MapPath(winPath), bytes)) {
-    ShowInfoDialog(kFileError, kErrorCaption);
+  // The engine's own words first, then which file and what is wrong with it.
+  auto report = [&winPath](const char* what, const std::string& why) {
+    ShowInfoDialog(std::string(what) + "\n\"" + winPath + "\": " + why, kErrorCaption);
+  };
+  std::string bytes, why;
+  if (!ReadWholeFile(MapPath(winPath), bytes, &why)) {
+    report(kFileError, why);
     return false;
   }
   std::vector<TOilItem> read;
-  bool ok = ReadOilPack(bytes, read, nullptr);
-  for (TOilItem& it : read) {
+  bool ok = ReadOilPack(bytes, read, &why);
+  for (size_t i = 0; i < read.size(); ++i) {
+    TOilItem& it = read[i];
     SDL_RWops* rw = SDL_RWFromConstMem(it.png.data(), int(it.png.size()));
     SDL_Surface* s = rw ? IMG_LoadPNG_RW(rw) : nullptr;
     if (rw) SDL_RWclose(rw);
     s = ToRgba(s);
     if (!s) {
       ok = false;
+      why = "item " + std::to_string(i) + ": the picture does not decode";
       break;
     }
     TImageListItem* item = Add();
@@ -222,7 +228,7 @@ bool TImageListCollection::LoadFromFile(const std::string& winPath) {
     item->Transparent = it.transparent;
     item->Picture.Assign(s);
   }
-  if (!ok) ShowInfoDialog(kStreamError, kErrorCaption);
+  if (!ok) report(kStreamError, why);
   return ok;
 }
 

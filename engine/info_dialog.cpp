@@ -32,10 +32,9 @@ constexpr int kPictureW = 800, kPictureH = 600;
 TOmegaFont* DialogFont(TOmegaScreen* screen) {
   // Kept for the whole run: freeing it at exit would outlive the font library.
   static TOmegaFont* font = nullptr;
-  if (!font) {
-    font = new TOmegaFont();
-    font->CreateFont("Verdana", 10);
-  }
+  if (!font) font = new TOmegaFont();
+  // Tried again while it has no face: the folders may have been set anew.
+  if (!font->Handle()) font->CreateFont("Verdana", 10);
   font->Screen = screen;
   return font;
 }

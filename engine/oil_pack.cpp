@@ -61,21 +61,23 @@ bool Fail(std::string* error, const std::string& why) {
 
 }  // namespace
 
-bool ReadWholeFile(const std::string& path, std::string& out) {
+bool ReadWholeFile(const std::string& path, std::string& out, std::string* why) {
   // Only a regular file of a sane size is read: a folder or a huge file is
   // a file error like any other, never an allocation failure.
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return false;
+  const auto status = std::filesystem::status(path, ec);
+  if (!std::filesystem::exists(status)) return Fail(why, "no such file");
+  if (!std::filesystem::is_regular_file(status)) return Fail(why, "not a regular file");
   const auto bytes = std::filesystem::file_size(path, ec);
-  if (ec || bytes > (uintmax_t(256) << 20)) return false;
+  if (ec || bytes > (uintmax_t(256) << 20)) return Fail(why, "larger than 256 MiB");
   std::ifstream f(path, std::ios::binary);
-  if (!f) return false;
+  if (!f) return Fail(why, "cannot be opened");
   f.seekg(0, std::ios::end);
   std::streamoff size = f.tellg();
-  if (size < 0) return false;
+  if (size < 0) return Fail(why, "cannot be read");
   f.seekg(0, std::ios::beg);
   out.resize(size_t(size));
-  if (size > 0 && !f.read(out.data(), size)) return false;
+  if (size > 0 && !f.read(out.data(), size)) return Fail(why, "cannot be read");
   return true;
 }
 
@@ -97,6 +99,7 @@ bool ReadOilPack(std::string_view bytes, std::vector<TOilItem>& out, std::string
     return Fail(error, "not a picture pack");
   TReader r(bytes.substr(4));
   uint32_t count = 0;
+  uint64_t packArea = 0;
   r.U32(count);
   // Every item takes at least its header: a count beyond that is garbage.
   if (count > r.Left() / kItemHeader) return Fail(error, "item count exceeds the file");
@@ -115,6 +118,15 @@ bool ReadOilPack(std::string_view bytes, std::vector<TOilItem>& out, std::string
       return Fail(error, "item " + std::to_string(i) + ": not a usable PNG");
     if (int(tw) > pw || int(th) > ph)
       return Fail(error, "item " + std::to_string(i) + ": tile larger than its picture");
+    // Bounded before anything is decoded: a small file can name a huge picture.
+    const uint64_t area = uint64_t(pw) * uint64_t(ph);
+    if (area > kOilMaxPictureArea)
+      return Fail(error, "item " + std::to_string(i) + ": picture larger than " +
+                             std::to_string(kOilMaxPictureArea) + " pixels");
+    packArea += area;
+    if (packArea > kOilMaxPackArea)
+      return Fail(error, "item " + std::to_string(i) + ": pictures larger than " +
+                             std::to_string(kOilMaxPackArea) + " pixels in all");
     item.tileW = int(tw);
     item.tileH = int(th);
     item.transparent = transp != 0;
@@ -127,6 +139,7 @@ bool WriteOilPack(const std::string& outPath, const std::vector<TOilEntry>& entr
                   std::string* error) {
   std::string data(kOilMagic, 4);
   PutU32(data, uint32_t(entries.size()));
+  uint64_t packArea = 0;
   for (const TOilEntry& e : entries) {
     if (e.name.size() > 0xFFFF) return Fail(error, "name too long: " + e.name.substr(0, 40));
     if (e.tileW < 0 || e.tileH < 0 || uint32_t(e.tileW) > kOilMaxTile || uint32_t(e.tileH) > kOilMaxTile)
@@ -136,6 +149,10 @@ bool WriteOilPack(const std::string& outPath, const std::vector<TOilEntry>& entr
     int w = 0, h = 0;
     if (!PngSize(png, w, h) || w <= 0 || h <= 0 || w > kOilMaxPictureSide || h > kOilMaxPictureSide)
       return Fail(error, "not a usable PNG file: " + e.pngPath);
+    // What the reader would refuse is never written.
+    packArea += uint64_t(w) * uint64_t(h);
+    if (uint64_t(w) * uint64_t(h) > kOilMaxPictureArea || packArea > kOilMaxPackArea)
+      return Fail(error, "picture too large for a pack: " + e.pngPath);
     if (png.size() > std::numeric_limits<uint32_t>::max()) return Fail(error, "too large: " + e.pngPath);
     PutU16(data, uint32_t(e.name.size()));
     data += e.name;

@@ -26,6 +26,10 @@ inline constexpr char kOilMagic[4] = {'O', 'I', 'L', '1'};
 // Sanity limits: anything beyond them is taken for a damaged pack.
 inline constexpr uint32_t kOilMaxTile = 1u << 16;
 inline constexpr int kOilMaxPictureSide = 16384;
+// Decoded, every pixel takes 4 bytes: a picture of at most 64 MiB and a pack
+// of at most 256 MiB, far above our own data (docs/oil-format.md).
+inline constexpr uint64_t kOilMaxPictureArea = uint64_t(4096) * 4096;
+inline constexpr uint64_t kOilMaxPackArea = uint64_t(64) << 20;
 
 bool WriteOilPack(const std::string& outPath, const std::vector<TOilEntry>& entries,
                   std::string* error);
@@ -43,5 +47,6 @@ bool ReadOilPack(std::string_view bytes, std::vector<TOilItem>& out, std::string
 // Width and height from a PNG header; false when it is not a PNG.
 bool PngSize(std::string_view png, int& w, int& h);
 
-// Whole file into memory; false when it cannot be read.
-bool ReadWholeFile(const std::string& path, std::string& out);
+// Whole file into memory; false (with the reason, when asked) when it
+// cannot be read.
+bool ReadWholeFile(const std::string& path, std::string& out, std::string* why = nullptr);

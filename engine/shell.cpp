@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -112,7 +114,11 @@ long ShellExecuteA(void* /*window*/, const std::string& verb, const std::string&
   int rc = posix_spawnp(&pid, args[0], &actions, &attr, args.data(), environ);
   posix_spawnattr_destroy(&attr);
   posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return 31;
+  if (rc != 0) {
+    // The game stays silent; the terminal tells why nothing opened.
+    std::fprintf(stderr, "shell: cannot start %s: %s\n", args[0], std::strerror(rc));
+    return 31;
+  }
   // Never wait for the opener; a detached reaper keeps it from lingering as a zombie.
   std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
   return 42;

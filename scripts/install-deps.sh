@@ -9,6 +9,8 @@ PACKAGES=(
   fonts-dejavu-core fonts-liberation2 fonts-comfortaa
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick sox
+  xdg-utils
+  clang libclang-rt-14-dev
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the release the play script starts,
-# the normal build with its tests, then the sanitizer build with its tests.
+# the normal build with its tests, the sanitizer build with its tests, then
+# a short run of every fuzz target (scripts/fuzz.sh tells the long run).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -14,3 +15,4 @@ ctest --preset dev
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
 ctest --preset asan
+scripts/fuzz.sh 15

@@ -4,7 +4,9 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -295,11 +297,9 @@ TEST_F(ConfigFile, FirstTwoLinesAreReadAgainstTheWordFalse) {
   }
 }
 
-TEST_F(ConfigFile, DamagedNumberStopsTheReadingAndStartUpGoesOn) {
+TEST_F(ConfigFile, FileCutShortStopsTheReadingAndStartUpGoesOn) {
   struct Case {
-    const char* what;
-    int line;            // 1-based line replaced, 0 to cut the file instead
-    std::string value;   // encoded as a number line, or the kept line count
+    int lines;           // lines kept of a file with four profiles
     int volume;
     const char* extra;
     const char* row1;    // high-score row 1 name
@@ -307,31 +307,26 @@ TEST_F(ConfigFile, DamagedNumberStopsTheReadingAndStartUpGoesOn) {
     int profiles, current;
     const char* player;
   } cases[] = {
-      {"volume no number", 3, "x", 6, "", "Ксюр", "Ксюр", 0, 0, ""},
-      {"volume empty", 3, "", 6, "", "Ксюр", "Ксюр", 0, 0, ""},
-      {"profile count", 26, "2a", 3, "Опции", "Рекорд1", "Рекорд9", 0, 0, ""},
-      {"current profile", 27, " ", 3, "Опции", "Рекорд1", "Рекорд9", 0, 0, ""},
+      {2, 6, "", "Ксюр", "Ксюр", 0, 0, ""},
+      {21, 3, "Опции", "Рекорд1", "Ксюр", 0, 0, ""},
+      {26, 3, "Опции", "Рекорд1", "Рекорд9", 0, 0, ""},
       // A profile whose name stands in the file is kept, with progress 1.
-      {"progress of the third", 33, "3.5", 3, "Опции", "Рекорд1", "Рекорд9", 3, 0, "Игрок0"},
-      {"cut after line 21", 0, "21", 3, "Опции", "Рекорд1", "Ксюр", 0, 0, ""},
-      {"cut inside the profiles", 0, "30", 3, "Опции", "Рекорд1", "Рекорд9", 2, 0, "Игрок0"},
-      {"cut before a name", 0, "29", 3, "Опции", "Рекорд1", "Рекорд9", 1, 0, "Игрок0"},
+      {30, 3, "Опции", "Рекорд1", "Рекорд9", 2, 0, "Игрок0"},
+      {29, 3, "Опции", "Рекорд1", "Рекорд9", 1, 0, "Игрок0"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
+    SCOPED_TRACE("cut after line " + std::to_string(c.lines));
     std::vector<std::string> lines = Encode(StandardValues(4));
     lines[0] = EncodeText("true");
-    if (c.line > 0)
-      lines[size_t(c.line - 1)] = c.value.empty() ? "" : EncodeText(Filled(c.value, 10));
-    else
-      lines.resize(size_t(std::stoi(c.value)));
+    lines.resize(size_t(c.lines));
     WriteConfig(lines);
     TForm1& f = Start();
 
-    ASSERT_EQ(InfoDialogLog().size(), 1u) << "the error is shown once";
-    EXPECT_NE(InfoDialogLog()[0].find("is not a valid integer"), std::string::npos)
+    ASSERT_EQ(InfoDialogLog().size(), 1u) << "the fault is shown once";
+    EXPECT_NE(InfoDialogLog()[0].find("\"Config.cfg\" ends after line " + std::to_string(c.lines)),
+              std::string::npos)
         << InfoDialogLog()[0];
-    EXPECT_TRUE(FullScreenWanted) << "lines before the error are in force";
+    EXPECT_TRUE(FullScreenWanted) << "lines before the fault are in force";
     EXPECT_FALSE(MusicOn);
     EXPECT_EQ(SoundVolume, c.volume);
     EXPECT_EQ(ExtraText, Rus(c.extra));
@@ -345,7 +340,7 @@ TEST_F(ConfigFile, DamagedNumberStopsTheReadingAndStartUpGoesOn) {
       EXPECT_GE(f.Profiles[size_t(c.profiles - 1)].Progress, 1);
     }
     EXPECT_EQ(PlayerName, Rus(c.player));
-    // The steps after the reading ran: sound, volumes, the logo.
+    // The steps after the reading ran: sound, volumes; the logo waits for the box.
     EXPECT_TRUE(f.Sound3D.Initialized());
     EXPECT_EQ(EffectVolume(), c.volume == 6 ? 100 : 88);
     EXPECT_EQ(CurrentScreen, ScreenLogo);
@@ -477,6 +472,181 @@ TEST_F(ConfigFile, SaveCutOffHalfWayLeavesTheOldFileWhole) {
 
     f.SaveConfig();
     EXPECT_EQ(FileLines().size(), 37u) << "the next save that can write goes through";
+  }
+}
+
+
+// ---- Damaged files: a damaged line loses only itself ----
+
+// What a save wrote, one value per line: lines 1 and 2 without the code 0
+// that a four-letter word comes back behind, the others without their fill.
+std::vector<std::string> SavedValues(const std::string& path = "Config.cfg") {
+  std::vector<std::string> out;
+  const std::string text = FileBytes(path);
+  size_t start = 0;
+  for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
+    std::string v = DecodeText(text.substr(start, end - start));
+    if (out.size() < 2 && !v.empty() && v[0] == '\0') v.erase(0, 1);
+    if (out.size() >= 2)
+      while (!v.empty() && v.back() == '%') v.pop_back();
+    out.push_back(v);
+  }
+  return out;
+}
+
+// What each line of a file holds when nothing was read: the start values.
+std::string StartValue(size_t line) {
+  if (line == 1) return "false";
+  if (line == 2) return "true";
+  if (line == 3) return "6";
+  if (line == 4 || line == 5) return "";
+  if (line <= 25) return line % 2 == 0 ? Rus("Ксюр") : std::to_string(1100 - 100 * ((line - 4) / 2));
+  if (line == 27) return "0";
+  return line % 2 == 0 ? "" : "1";  // a profile's name, its progress
+}
+
+bool HasControlBytes(const std::string& s) {
+  for (unsigned char c : s)
+    if (c < 0x20 && c != '\n') return true;
+  return false;
+}
+
+TEST_F(ConfigFile, DamagedLineKeepsItsStartValueAndEveryOtherValueThroughASave) {
+  constexpr int kProfiles = 3;
+  std::vector<std::string> values = StandardValues(kProfiles);
+  values[0] = "true";  // start values differ from the file's on every line
+  const std::vector<std::string> good = Encode(values);
+  // Damage as a file meets it: foreign bytes on any line, and on a number
+  // line symbols that decode to no number.
+  struct Damage {
+    const char* what;
+    bool numbersOnly;
+    std::string line;
+    std::string shown;  // what the message quotes
+  } kinds[] = {
+      {"foreign bytes", false, "7#\x01\x02\xFF zz", "7#??\xFF zz"},
+      {"no number", true, EncodeText(Filled("4x", 10)), "4x"},
+  };
+  const std::vector<size_t> numberLines = {3, 26, 27, 29, 31, 33};
+  for (const Damage& kind : kinds) {
+    for (size_t n = 1; n <= good.size(); ++n) {
+      const bool numberLine =
+          std::find(numberLines.begin(), numberLines.end(), n) != numberLines.end();
+      if (kind.numbersOnly && !numberLine) continue;
+      SCOPED_TRACE(std::string(kind.what) + " on line " + std::to_string(n));
+      fs::remove("Config.cfg.bad");
+      if (n == 1) WriteTextFile("Config.cfg.bad", "an older copy");
+      std::vector<std::string> lines = good;
+      lines[n - 1] = kind.line;
+      WriteConfig(lines);
+      const std::string damaged = FileBytes("Config.cfg");
+      TForm1& f = Start();
+
+      ASSERT_EQ(InfoDialogLog().size(), 1u) << "one message for the file";
+      const std::string& message = InfoDialogLog()[0];
+      EXPECT_NE(message.find("\"Config.cfg\", line " + std::to_string(n) + ": expected "),
+                std::string::npos)
+          << message;
+      EXPECT_NE(message.find("found \"" + kind.shown + "\""), std::string::npos) << message;
+      EXPECT_FALSE(HasControlBytes(message));
+      EXPECT_EQ(f.ProfileCount, kProfiles) << "every profile is still read";
+
+      f.SaveConfig();
+      std::vector<std::string> expected = values;
+      expected[n - 1] = StartValue(n);
+      // Line 5 always comes from the current profile; a damaged current
+      // profile is the first one.
+      const size_t current = n == 27 ? 0 : kProfiles - 1;
+      expected[4] = n == 28 + 2 * current ? "" : values[27 + 2 * current];
+      expected[26] = std::to_string(current);
+      expected[25] = std::to_string(kProfiles);
+      EXPECT_EQ(SavedValues(), expected);
+      EXPECT_EQ(FileBytes("Config.cfg.bad"), damaged) << "the damaged file is kept beside it";
+
+      // Only the first save after the damaged read keeps a copy.
+      WriteTextFile("Config.cfg.bad", "moved on");
+      f.SaveConfig();
+      EXPECT_EQ(FileBytes("Config.cfg.bad"), "moved on");
+      EXPECT_EQ(InfoDialogLog().size(), 1u);
+    }
+  }
+}
+
+TEST_F(ConfigFile, SeveralDamagedLinesGiveOneMessage) {
+  std::vector<std::string> lines = Encode(StandardValues(2));
+  lines[2] = "?";
+  lines[12] = "\t";
+  lines[27] = "a very long damaged line that goes on and on and on";
+  WriteConfig(lines);
+  TForm1& f = Start();
+  ASSERT_EQ(InfoDialogLog().size(), 1u);
+  EXPECT_NE(InfoDialogLog()[0].find("line 3:"), std::string::npos) << InfoDialogLog()[0];
+  EXPECT_NE(InfoDialogLog()[0].find("2 more damaged lines"), std::string::npos);
+  EXPECT_EQ(f.ProfileCount, 2);
+  EXPECT_EQ(f.Profiles[0].Name, "");
+  EXPECT_EQ(f.Profiles[1].Name, Rus("Игрок1"));
+  EXPECT_EQ(SoundVolume, 6);
+
+  // A file the game wrote itself is read without a word and keeps no copy.
+  f.SaveConfig();
+  fs::remove("Config.cfg.bad");
+  Start().SaveConfig();
+  EXPECT_TRUE(InfoDialogLog().empty());
+  EXPECT_FALSE(fs::exists("Config.cfg.bad"));
+}
+
+TEST_F(ConfigFile, FileOverOneMebibyteIsDamagedAndNotReadWhole) {
+  // Padding after the last expected line: ignored up to the limit itself.
+  std::string text;
+  for (const std::string& l : Encode(StandardValues(2))) text += l + "\r\n";
+  const size_t limit = size_t(1) << 20;
+  for (const size_t size : {limit, limit + 1, size_t(100) << 20}) {
+    SCOPED_TRACE(size);
+    fs::remove("Config.cfg.bad");
+    WriteTextFile("Config.cfg", text);
+    fs::resize_file("Config.cfg", size);  // sparse: costs no disk
+    TForm1& f = Start();
+    if (size == limit) {
+      EXPECT_TRUE(InfoDialogLog().empty());
+      EXPECT_EQ(f.ProfileCount, 2);
+      continue;
+    }
+    ASSERT_EQ(InfoDialogLog().size(), 1u);
+    EXPECT_NE(InfoDialogLog()[0].find("\"Config.cfg\" is larger than 1 MiB"), std::string::npos);
+    EXPECT_EQ(f.ProfileCount, 0);
+    EXPECT_EQ(SoundVolume, 6);
+    f.SaveConfig();
+    EXPECT_EQ(fs::file_size("Config.cfg.bad"), size);
+    EXPECT_EQ(FileLines().size(), 27u);
+  }
+}
+
+TEST_F(ConfigFile, FailedSaveRemovesOnlyTheTemporaryFileItMade) {
+  WriteConfig(Encode(StandardValues()));
+  const std::string old = FileBytes("Config.cfg");
+  WriteTextFile("elsewhere.txt", "the player's own file");
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    std::function<bool()> stillThere;
+  } cases[] = {
+      {"an empty folder", [] { fs::create_directory("Config.cfg.tmp"); },
+       [] { return fs::is_directory("Config.cfg.tmp"); }},
+      {"a link to another file", [] { fs::create_symlink("elsewhere.txt", "Config.cfg.tmp"); },
+       [] {
+         return fs::is_symlink("Config.cfg.tmp") &&
+                FileBytes("elsewhere.txt") == "the player's own file";
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all("Config.cfg.tmp");
+    c.make();
+    TForm1& f = Start();
+    f.SaveConfig();
+    EXPECT_EQ(InfoDialogLog().size(), 1u) << "the failure is shown";
+    EXPECT_EQ(FileBytes("Config.cfg"), old);
+    EXPECT_TRUE(c.stillThere());
   }
 }
 

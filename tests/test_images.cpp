@@ -21,6 +21,10 @@ namespace {
 const char* kFileError = "Cannot be loaded - file error or file crypted!";
 const char* kStreamError = "The stream could not be loaded, either it is corrupt or encrypted!";
 
+// The engine's words stand on the first line of a pack's message; the file
+// and its fault follow on the next.
+std::string Headline(const std::string& message) { return message.substr(0, message.find('\n')); }
+
 // Writes a w x h RGBA picture whose pixels come from px(x, y) as 0xRRGGBBAA.
 void MakePicture(const std::string& path, int w, int h, const std::function<uint32_t(int, int)>& px) {
   ASSERT_NO_THROW(WritePicture(path, w, h, [&](int x, int y) {
@@ -226,12 +230,15 @@ TEST_F(ImagesTest, MissingPackIsAFileError) {
   list.ImageList.Add()->Name = "kept";
   EXPECT_FALSE(list.ImageList.LoadFromFile(P("Data\\none.oil")));
   ASSERT_FALSE(InfoDialogLog().empty());
-  EXPECT_EQ(InfoDialogLog().back(), kFileError);
+  EXPECT_EQ(Headline(InfoDialogLog().back()), kFileError);
+  EXPECT_NE(InfoDialogLog().back().find("none.oil\": no such file"), std::string::npos)
+      << InfoDialogLog().back();
   EXPECT_EQ(list.ImageList.Count(), 1);
   // A folder where the pack should be is a file error too.
   fs::create_directories(dir_ / "folder.oil");
   EXPECT_FALSE(list.ImageList.LoadFromFile(P("folder.oil")));
-  EXPECT_EQ(InfoDialogLog().back(), kFileError);
+  EXPECT_EQ(Headline(InfoDialogLog().back()), kFileError);
+  EXPECT_NE(InfoDialogLog().back().find("not a regular file"), std::string::npos);
   EXPECT_EQ(list.ImageList.Count(), 1);
 }
 
@@ -274,7 +281,8 @@ TEST_F(ImagesTest, DamagedPacksKeepTheItemsReadBeforeTheFault) {
     TOmegaImageList list;
     EXPECT_FALSE(list.ImageList.LoadFromFile(P("bad.oil"))) << c.what;
     ASSERT_EQ(InfoDialogLog().size(), 1u) << c.what;
-    EXPECT_EQ(InfoDialogLog().back(), kStreamError) << c.what;
+    EXPECT_EQ(Headline(InfoDialogLog().back()), kStreamError) << c.what;
+    EXPECT_NE(InfoDialogLog().back().find("bad.oil\": "), std::string::npos) << c.what;
     EXPECT_EQ(list.ImageList.Count(), c.items) << c.what;
     if (c.items > 0) {
       EXPECT_EQ(list.ImageList.Items(0)->Name, "a") << c.what;
