@@ -177,6 +177,9 @@ class TForm1 : public TForm {
   // Links.
   void OpenUrl(const std::string& url);
 
+  // Exit screen and links.
+  void SetUpShareScreen(); void ShareScreenFrame();
+
   // Form fields.
   int ProfileCount = 0;
   int CurrentProfile = 0;
@@ -238,6 +241,3 @@ void ResetUnitState();
 
 // The program block.
 int ProgramMain();
-
-// Opens a document through the shell when the file exists.
-void OpenExistingFile(void* owner, const std::string& path);
