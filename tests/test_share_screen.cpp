@@ -1,5 +1,7 @@
 // The exit screen run by the real form headless: a small description and
 // plain pictures in one colour each, written by the tests.
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +13,7 @@
 #include "app/menu_sprites.h"
 #include "app/unit_zq.h"
 #include "engine/shell.h"
+#include "engine/win_path.h"
 #include "publisher/share_config.h"
 #include "publisher/share_screen.h"
 #include "tests/support/harness.h"
@@ -32,12 +35,27 @@ struct TDescription {
   std::string colour = "255 255 0";
   std::vector<std::string> size = {"auto"};
   std::vector<std::string> linkNormal = {"50 100 100 40", "80 110 100 40"};
+  std::string background = "wdata\\back.png";
+  std::string linkNormalFile = "wdata\\ln.png";
 };
 
+// A picture in one colour, in the format its extension names.
+void WritePicture(const std::string& winPath, int w, int h, TRGBA c) {
+  const std::string path = MapPath(winPath);
+  if (path.ends_with(".png")) return WritePng(winPath, w, h, c);
+  fs::create_directories(fs::path(path).parent_path());
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_NE(s, nullptr);
+  SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a));
+  const int rc = path.ends_with(".bmp") ? SDL_SaveBMP(s, path.c_str()) : IMG_SaveJPG(s, path.c_str(), 95);
+  SDL_FreeSurface(s);
+  ASSERT_EQ(rc, 0) << path;
+}
+
 std::string Text(const TDescription& d) {
-  std::vector<std::string> l = {std::to_string(d.links + 1), "wdata\\back.png"};
+  std::vector<std::string> l = {std::to_string(d.links + 1), d.background};
   for (int k = 0; k < d.links; ++k) {
-    l.insert(l.end(), {"45 95 110 50", d.linkNormal[k], "wdata\\ln.png", "wdata\\lh.png",
+    l.insert(l.end(), {"45 95 110 50", d.linkNormal[k], d.linkNormalFile, "wdata\\lh.png",
                        "wdata\\page" + std::to_string(k) + ".html"});
   }
   if (d.links >= 0)
@@ -63,8 +81,8 @@ class ShareScreenRun : public ::testing::Test {
     env_.reset();
   }
   static void WriteFiles(const TDescription& d = {}) {
-    WritePng("wdata\\back.png", 800, 600, kBack);
-    WritePng("wdata\\ln.png", 100, 40, kLinkNormal);
+    WritePicture(d.background, 800, 600, kBack);
+    WritePicture(d.linkNormalFile, 100, 40, kLinkNormal);
     WritePng("wdata\\lh.png", 110, 50, kLinkHover);
     WritePng("wdata\\en.png", 120, 40, kExitNormal);
     WritePng("wdata\\eh.png", 130, 50, kExitHover);
@@ -396,4 +414,20 @@ TEST_F(ShareScreenRun, WithoutButtonsOnlyTheCloseBoxEnds) {
   EXPECT_FALSE(form->CloseRequested());
   form->QueryClose();
   EXPECT_TRUE(form->CloseRequested());
+}
+
+TEST_F(ShareScreenRun, JpegAndBitmapPicturesToo) {
+  TDescription d;
+  d.background = "wdata\\back.jpg";
+  d.linkNormalFile = "wdata\\ln.bmp";
+  WriteFiles(d);
+  Start();
+  ASSERT_TRUE(ShareScreen->Valid);
+  Leave();
+  Frames();
+  EXPECT_EQ(Pixel(60, 110), Rgb(kLinkNormal));
+  TRGBA back = form->OmegaScreen1.ReadPixel(5, 5);
+  EXPECT_NEAR(back.r, kBack.r, 4);
+  EXPECT_NEAR(back.g, kBack.g, 4);
+  EXPECT_NEAR(back.b, kBack.b, 4);
 }
