@@ -174,11 +174,9 @@ class TForm1 : public TForm {
   void OnStageSelectStage4Click(); void OnStageSelectStage5Click(); void OnStageSelectStage6Click();
   void OnStageSelectStage7Click(); void OnStageSelectStage8Click(); void OnStageSelectStage9Click();
 
-  // Links.
-  void OpenUrl(const std::string& url);
-
   // Exit screen and links.
   void SetUpShareScreen(); void ShareScreenFrame();
+  void OpenUrl(const std::string& url);
 
   // Form fields.
   int ProfileCount = 0;
