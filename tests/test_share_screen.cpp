@@ -431,3 +431,34 @@ TEST_F(ShareScreenRun, JpegAndBitmapPicturesToo) {
   EXPECT_NEAR(back.g, kBack.g, 4);
   EXPECT_NEAR(back.b, kBack.b, 4);
 }
+
+TEST_F(ShareScreenRun, AScaledWindowHitsTheSameArea) {
+  WriteFiles();
+  Start();
+  Leave();
+  SDL_Window* window = form->WindowHandle();
+  ASSERT_NE(window, nullptr);
+  // Twice the picture's size: the pointer's window position halves.
+  SDL_SetWindowSize(window, 1600, 1200);
+  Application.PumpEvents();
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  if (w != 1600 || h != 1200) GTEST_SKIP() << "this video driver keeps the window's size";
+  struct Point {
+    int wx, wy;
+    bool inside;
+  } points[] = {{600, 800, true}, {840, 880, true}, {844, 880, false}, {598, 820, false}};
+  for (const Point& p : points) {
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.windowID = SDL_GetWindowID(window);
+    motion.motion.x = p.wx;
+    motion.motion.y = p.wy;
+    SDL_PushEvent(&motion);
+    Application.PumpEvents();
+    Frames();
+    EXPECT_EQ(Exit()->Hovered, p.inside) << "window " << p.wx << "," << p.wy << " -> picture "
+                                         << TMouse::LogicalPosition().X << ","
+                                         << TMouse::LogicalPosition().Y;
+  }
+}
