@@ -3,6 +3,7 @@
 // over the running menus.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
