@@ -190,16 +190,19 @@ TEST_F(ShareScreenRun, WithoutAValidDescriptionYesClosesAtOnce) {
     const char* what;
     void (*prepare)();
     int buttonsMade;
+    bool reported;   // a picture that cannot be read is told at start-up
   } cases[] = {
-      {"no description", [] {}, 0},
-      {"a picture named but missing", [] { WriteFiles(); fs::remove("wdata/eh.png"); }, 1},
-      {"an unreadable picture", [] { WriteFiles(); WriteTextFile("wdata\\ed.png", "not a picture"); }, 1},
-      {"an unreadable background", [] { WriteFiles(); WriteTextFile("wdata\\back.png", "GIF89a"); }, 2},
+      {"no description", [] {}, 0, false},
+      {"a picture named but missing", [] { WriteFiles(); fs::remove("wdata/eh.png"); }, 1, false},
+      {"an unreadable picture", [] { WriteFiles(); WriteTextFile("wdata\\ed.png", "not a picture"); }, 1, true},
+      {"an unreadable background", [] { WriteFiles(); WriteTextFile("wdata\\back.png", "GIF89a"); }, 2, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     c.prepare();
+    InfoDialogLog().clear();
     Start();
+    EXPECT_EQ(!InfoDialogLog().empty(), c.reported);
     ASSERT_NE(ShareScreen, nullptr);
     EXPECT_FALSE(ShareScreen->Valid);
     int made = 0;
