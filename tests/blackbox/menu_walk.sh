@@ -86,7 +86,19 @@ sleep 0.5; shot 18-exit-question-last; alive "exit question at the end"
 click 309 385; shot 19-exit-screen; alive "exit screen"
 xdotool mousemove --window "$win" 400 417
 sleep 0.3; shot 20-exit-screen-link-hovered; alive "exit screen, link hovered"
-sleep 2; shot 21-exit-screen-ready; alive "exit screen after the countdown"
+# The countdown is counted in frames: wait until the exit button turns from
+# its grey waiting picture to its blue one, whatever the frame rate.
+ready=0
+for _ in $(seq 1 40); do
+  import -window "$win" "$work/probe.png"
+  if [ "$(convert "$work/probe.png" -format '%[fx:p{290,487}.b-p{290,487}.r>0.25?1:0]' info:)" = 1 ]; then
+    ready=1
+    break
+  fi
+  sleep 0.25
+done
+[ "$ready" = 1 ] || { echo "the exit button never became ready"; exit 1; }
+shot 21-exit-screen-ready; alive "exit screen after the countdown"
 click 400 487
 for _ in $(seq 1 50); do
   kill -0 "$pid" 2>/dev/null || break
