@@ -7,6 +7,8 @@
 #include "engine/cp1251.h"
 #include "engine/random.h"
 #include "engine/win_path.h"
+#include "publisher/links.h"
+#include "publisher/share_screen.h"
 
 TForm1* Form1 = nullptr;
 
@@ -63,7 +65,11 @@ TForm1::TForm1() {
 TForm1::~TForm1() {
   // Sprites reach the form through Form1 while they are freed.
   OmegaSprite1.Clear();
-  if (Form1 == this) Form1 = nullptr;
+  if (Form1 == this) {
+    delete ShareScreen;
+    ShareScreen = nullptr;
+    Form1 = nullptr;
+  }
 }
 
 void TForm1::ApplySoundVolume() {
@@ -114,8 +120,9 @@ void TForm1::FormCreate() {
   PlayerName = Profiles[CurrentProfile].Name;
   CurrentProgress = Profiles[CurrentProfile].Progress;
   ApplySoundVolume();
-  // Last: ShareScreen is made and loaded here (TShareScreen.Create, then
-  // LoadConfig). A no-op until the exit screen is part of the build.
+  delete ShareScreen;
+  ShareScreen = new TShareScreen(ShareList, OmegaFont3);
+  ShareScreen->LoadConfig();
 }
 
 void TForm1::FormShow() {
@@ -178,9 +185,11 @@ void TForm1::FormKeyUp(uint16_t& key) {
   KeyDown[key] = 0;
 }
 
-void TForm1::FormMouseDown(TMouseButton, int, int) {
-  // Only the exit screen (22) takes presses here; the menus use the GUI.
-  // A no-op until the exit screen is part of the build.
+void TForm1::FormMouseDown(TMouseButton button, int, int) {
+  // Only the exit screen takes presses here (the menus use the GUI), and by
+  // the hover flags of its last frame, not by the press's position.
+  if (CurrentScreen == ScreenShare && button == TMouseButton::Left && ShareScreen)
+    ShareScreen->Click();
 }
 
 void TForm1::FormCloseQuery(bool& canClose) { canClose = true; }
@@ -193,6 +202,6 @@ void TForm1::FormDestroy() {
     }
   }
   Sound3D.MarkDestroying();
-  // Last: OpenPlayUrl, then "fscommand\\wgame.exe" when it exists. A no-op
-  // until the publisher services are part of the build.
+  OpenPlayUrl(WindowHandle());
+  StartWGame();
 }

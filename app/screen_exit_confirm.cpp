@@ -27,10 +27,8 @@ void TForm1::TearDownExitConfirm() {
 void TForm1::OnExitConfirmYesClick() {
   OmegaSprite1.Dead();
   HideScreen(ScreenExitConfirm);
+  // Without a valid exit screen its set-up closes the form at once.
   ShowScreen(ScreenShare);
-  // TEMPORARY: until the exit screen is in the screen table, Show(22) does
-  // nothing; close here so that "Да" still ends the game. Remove with it.
-  if (CurrentScreen != ScreenShare) CloseForm();
 }
 
 void TForm1::OnExitConfirmNoClick() {

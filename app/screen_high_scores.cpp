@@ -2,12 +2,7 @@
 // whether to clear it.
 #include "app/menu_sprites.h"
 #include "app/unit_zq.h"
-
-namespace {
-// The publisher's online table; the browser shows it.
-const char* const kOnlineHighScoresUrl =
-    "http://kvarundia.example/cgi/version.pl?prg=Kelpmarch&show&type=0";
-}  // namespace
+#include "publisher/online_scores.h"
 
 void TForm1::SetUpHighScores() {
   ClearKeyStates();
@@ -62,7 +57,8 @@ void TForm1::OnHighScoresClearClick() {
   ShowScreen(ScreenClearConfirm);
 }
 
-void TForm1::OnHighScoresViewOnlineClick() { OpenUrl(kOnlineHighScoresUrl); }
+// The publisher's online table, shown by the browser.
+void TForm1::OnHighScoresViewOnlineClick() { OpenUrl(OnlineHighScoresUrl()); }
 
 void TForm1::OnHighScoresBackClick() {
   HideScreen(ScreenHighScores);

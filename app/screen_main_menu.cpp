@@ -2,6 +2,7 @@
 #include "app/menu_sprites.h"
 #include "app/unit_zq.h"
 #include "engine/cp1251.h"
+#include "publisher/links.h"
 
 void TForm1::SetUpMainMenu() {
   OmegaFont1.CreateFont("BinnerD", 20, fsNone);

@@ -16,6 +16,7 @@ std::array<TScreenOps, 128> BuildTable() {
   t[ScreenAddProfile] = {&F::SetUpAddProfile, &F::AddProfileFrame, &F::TearDownAddProfile};
   t[ScreenDeleteConfirm] = {&F::SetUpDeleteConfirm, &F::DeleteConfirmFrame, &F::TearDownDeleteConfirm};
   t[ScreenStageSelect] = {&F::SetUpStageSelect, &F::StageSelectFrame, &F::TearDownStageSelect};
+  t[ScreenShare] = {&F::SetUpShareScreen, &F::ShareScreenFrame, nullptr};
   return t;
 }
 }  // namespace

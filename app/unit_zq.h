@@ -178,7 +178,8 @@ class TForm1 : public TForm {
   void OnStageSelectStage4Click(); void OnStageSelectStage5Click(); void OnStageSelectStage6Click();
   void OnStageSelectStage7Click(); void OnStageSelectStage8Click(); void OnStageSelectStage9Click();
 
-  // Links.
+  // Exit screen and links.
+  void SetUpShareScreen(); void ShareScreenFrame();
   void OpenUrl(const std::string& url);
 
   // Form fields.
@@ -281,9 +282,6 @@ void TextOutCentred(TOmegaFont& font, const std::string& text, int centreX, int 
 
 // The program block.
 int ProgramMain();
-
-// Opens a document through the shell when the file exists.
-void OpenExistingFile(void* owner, const std::string& path);
 
 // "Config.cfg" apart from the form and the disk: its values, the reading
 // over given start values, and the bytes a save writes.

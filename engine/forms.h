@@ -135,6 +135,7 @@ void ShowInfoDialog(const std::string& cp1251Text, const std::string& cp1251Capt
 // State of the box (for the loop's drawing and for tests).
 bool InfoDialogOpen();
 std::string InfoDialogText();
+std::string InfoDialogCaption();
 std::vector<std::string>& InfoDialogLog();   // every text shown, in order
 void CloseInfoDialog();             // closes the box shown; the next queued one follows
 void ClearInfoDialogs();            // drops every queued box (tests)

@@ -7,6 +7,8 @@
 
 namespace {
 constexpr size_t kMaxReply = 1 << 20;  // a score server answers in a few bytes
+// A request holds the frame loop: whatever the setting, it gives up by then.
+constexpr long kLongestWaitMs = 10000;
 
 struct TReply {
   std::string body;
@@ -88,8 +90,10 @@ std::string TIdHTTP::Get(const std::string& url) {
   curl_easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
   curl_easy_setopt(h, CURLOPT_USERAGENT, UserAgent.c_str());
   curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers);
-  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, TimeoutMs);
-  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, TimeoutMs);
+  // The whole request, connection and redirects included (0 would mean never).
+  const long waitMs = TimeoutMs > 0 && TimeoutMs < kLongestWaitMs ? TimeoutMs : kLongestWaitMs;
+  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, waitMs);
+  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, waitMs);
   // Without this libcurl reports "404 Not Found" as a successful transfer.
   curl_easy_setopt(h, CURLOPT_FAILONERROR, 1L);
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);

@@ -1,6 +1,7 @@
 // Blocking HTTP GET; every failure is thrown as EIdHTTPError: no connection,
-// a broken transfer, an error status, no answer within TimeoutMs, a reply
-// above 1 MiB, a redirect to anything but http or https.
+// a broken transfer, an error status, no answer within TimeoutMs (at most
+// 10 s in all, whatever the setting), a reply above 1 MiB, a redirect to
+// anything but http or https.
 #pragma once
 #include <stdexcept>
 #include <string>

@@ -121,6 +121,10 @@ bool InfoDialogOpen() { return !Queue().empty(); }
 
 std::string InfoDialogText() { return Queue().empty() ? std::string() : Queue().front().text; }
 
+std::string InfoDialogCaption() {
+  return Queue().empty() ? std::string() : Queue().front().caption;
+}
+
 std::vector<std::string>& InfoDialogLog() {
   static std::vector<std::string> log;
   return log;

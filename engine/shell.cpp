@@ -63,6 +63,11 @@ std::vector<std::string>& ShellLog() {
   return log;
 }
 
+std::vector<TShellCall>& ShellCalls() {
+  static std::vector<TShellCall> calls;
+  return calls;
+}
+
 void SetShellDryRun(bool dryRun) { g_dryRun = dryRun; }
 
 std::vector<std::string> OpenerArgv(const std::string& target) {
@@ -87,8 +92,9 @@ std::vector<std::string> OpenerArgv(const std::string& target) {
   return {"xdg-open", abs.lexically_normal().string()};
 }
 
-long ShellExecuteA(void* /*window*/, const std::string& verb, const std::string& target,
-                   const std::string& /*params*/, const std::string& /*dir*/, int /*show*/) {
+long ShellExecuteA(void* window, const std::string& verb, const std::string& target,
+                   const std::string& params, const std::string& dir, int show) {
+  ShellCalls().push_back(TShellCall{window, verb, target, params, dir, show});
   // Values of the original API: 2 file not found, 31 no association.
   if (Lower(verb) != "open") return 31;
   std::vector<std::string> argv = OpenerArgv(target);

@@ -9,6 +9,14 @@
 // the address it holds. params and dir have no meaning for the opener.
 long ShellExecuteA(void* window, const std::string& verb, const std::string& target,
                    const std::string& params, const std::string& dir, int show);
+// One call as the game made it, before any test of the target (tests).
+struct TShellCall {
+  void* window;
+  std::string verb, target, params, dir;
+  int show;
+  bool operator==(const TShellCall&) const = default;
+};
+std::vector<TShellCall>& ShellCalls();
 // The argument vector that would be run for a target (tests).
 std::vector<std::string> OpenerArgv(const std::string& target);
 // Every target handed over, in order (tests can suppress launching).

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Plays the first minute of a fresh install in a real X window: logo, name
-# entry, main menu, options and back, with keys and clicks, keeping a
-# screenshot of every screen. Run under xvfb-run.
+# entry, main menu, options and back, with keys and clicks, then leaves
+# through the exit question and the exit screen, keeping a screenshot of
+# every screen. Run under xvfb-run.
 set -euo pipefail
 # xdotool types the Cyrillic name from UTF-8 text.
 export LC_ALL=C.UTF-8
@@ -77,4 +78,32 @@ sleep 0.5
 click 600 162; shot 16-stage-select; alive "stage select"
 xdotool key Escape
 sleep 0.5; shot 17-main-menu-last; alive "main menu at the end"
+
+# Leaving: "Да" shows the exit screen; its exit button ends the game once
+# the countdown has run out.
+xdotool key Escape
+sleep 0.5; shot 18-exit-question-last; alive "exit question at the end"
+click 309 385; shot 19-exit-screen; alive "exit screen"
+xdotool mousemove --window "$win" 400 417
+sleep 0.3; shot 20-exit-screen-link-hovered; alive "exit screen, link hovered"
+# The countdown is counted in frames: wait until the exit button turns from
+# its grey waiting picture to its blue one, whatever the frame rate.
+ready=0
+for _ in $(seq 1 40); do
+  import -window "$win" "$work/probe.png"
+  if [ "$(convert "$work/probe.png" -format '%[fx:p{290,487}.b-p{290,487}.r>0.25?1:0]' info:)" = 1 ]; then
+    ready=1
+    break
+  fi
+  sleep 0.25
+done
+[ "$ready" = 1 ] || { echo "the exit button never became ready"; exit 1; }
+shot 21-exit-screen-ready; alive "exit screen after the countdown"
+click 400 487
+for _ in $(seq 1 50); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$pid" 2>/dev/null; then echo "the exit button did not end the game"; exit 1; fi
+wait "$pid" || { echo "the game ended with an error"; cat "$out_dir/game.log"; exit 1; }
 echo "walk done"
