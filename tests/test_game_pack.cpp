@@ -52,7 +52,7 @@ class GamePackTest : public ::testing::Test {
 
   static TImageListItem* Find(const std::string& name) { return list_->ImageList.Find(name); }
 
-  static uint8_t Alpha(const TImageListItem* item, int tile, int x, int y) {
+  static int Alpha(const TImageListItem* item, int tile, int x, int y) {
     TRect r = item->PatternRect(tile);
     return item->Picture.PixelRGBA(r.Left + x, r.Top + y) & 0xFF;
   }

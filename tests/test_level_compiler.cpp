@@ -176,6 +176,12 @@ TEST(LevelChecker, NamesEveryBrokenRule) {
       {"fish over the start", Field("110 120", "fish 1 1 300 100 : 120 110\n"),
        "fish swims over the diver's start"},
       {"too fast", Field("110 120", "fish 1 12 300 100 : 330 100\n"), "faster than 10 pixels"},
+      {"walled-in bonus",
+       "cell 40 40\nstart 110 120\ntiles\n"
+       "AAAAAAAAAA\nA.....A..A\nA.....A..A\nA.....AAAA\nA........A\ngggggggggg\n"
+       "decor\n..........\n..........\n..........\n..........\n..........\n..........\n"
+       "bonus\n..........\n.$.....$..\n..........\n..........\n..........\n..........\n",
+       "bonus at cell 7,1 cannot be reached from the start"},
   };
   for (const Case& c : cases) {
     LevelSource lv;
@@ -198,7 +204,7 @@ TEST(LevelChecker, FieldAndCellsMustSuitTheScreenAndTheTiles) {
   for (int i = 0; i < 14; ++i) text += row + "\n";
   text += "decor\n";
   for (int i = 0; i < 14; ++i) text += row + "\n";
-  text += "bonus\n" + std::string(20, '.') + "*\n";
+  text += "bonus\n" + std::string(10, '.') + "*" + std::string(10, '.') + "\n";
   for (int i = 0; i < 13; ++i) text += row + "\n";
   LevelSource lv = Parse(text);
   std::vector<std::string> problems = levelsrc::CheckLevel(lv, "wide.txt");

@@ -1,5 +1,6 @@
 #include "tools/level_source.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -299,6 +300,52 @@ std::vector<std::string> CheckLevel(const LevelSource& lv, const std::string& fi
   const Box diverBody{diverX + 15.0 - 2, diverY + 41.0 - 2, diverX + 87.0 + 2, diverY + 85.0 + 2};
   if (boxHitsSolid(diverBody)) report(0, "diver start lies inside a solid tile");
 
+  // Where the diver's body can get to, swimming in steps of 3 pixels from
+  // the start and never overlapping a solid tile (bricks count as solid
+  // everywhere, though they only stop it sideways: a level must not rely on
+  // that).
+  const int step = 3;
+  const int nx = (709 + 9) / step + 1, ny = (439 + 9) / step + 1;
+  std::vector<char> seen(size_t(nx) * ny, 0);
+  auto bodyAt = [&](int i, int j) {
+    double X = -9 + i * step, Y = -9 + j * step;
+    return Box{X + 15, Y + 41, X + 87, Y + 85};
+  };
+  auto freeAt = [&](int i, int j) {
+    Box b = bodyAt(i, j);
+    int x0 = std::max(0, int(std::floor(b.x0 / lv.cellW))), x1 = std::min(lv.cols - 1, int(b.x1 / lv.cellW));
+    int y0 = std::max(0, int(std::floor(b.y0 / lv.cellH))), y1 = std::min(lv.rows - 1, int(b.y1 / lv.cellH));
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x) {
+        if (!IsSolidCode(lv.At(lv.tiles, x, y))) continue;
+        Box cell{double(x * lv.cellW), double(y * lv.cellH), double((x + 1) * lv.cellW),
+                 double((y + 1) * lv.cellH)};
+        if (Overlap(b, cell)) return false;
+      }
+    return true;
+  };
+  std::vector<std::pair<int, int>> todo;
+  if (lv.cellW > 0 && lv.cellH > 0) {
+    int i0 = std::clamp((diverX + 9) / step, 0, nx - 1), j0 = std::clamp((diverY + 9) / step, 0, ny - 1);
+    if (freeAt(i0, j0)) {
+      seen[size_t(j0) * nx + i0] = 1;
+      todo.emplace_back(i0, j0);
+    }
+  }
+  std::vector<Box> reached;
+  while (!todo.empty()) {
+    auto [i, j] = todo.back();
+    todo.pop_back();
+    reached.push_back(bodyAt(i, j));
+    const int di[] = {1, -1, 0, 0}, dj[] = {0, 0, 1, -1};
+    for (int d = 0; d < 4; ++d) {
+      int a = i + di[d], b = j + dj[d];
+      if (a < 0 || b < 0 || a >= nx || b >= ny || seen[size_t(b) * nx + a]) continue;
+      seen[size_t(b) * nx + a] = 1;
+      if (freeAt(a, b)) todo.emplace_back(a, b);
+    }
+  }
+
   int bonuses = 0;
   for (int y = 0; y < lv.rows; ++y)
     for (int x = 0; x < lv.cols; ++x) {
@@ -307,6 +354,15 @@ std::vector<std::string> CheckLevel(const LevelSource& lv, const std::string& fi
       if (IsSolidCode(lv.At(lv.tiles, x, y)))
         report(0, "bonus at cell " + std::to_string(x) + "," + std::to_string(y) +
                       " lies inside a solid tile");
+      else {
+        Box cell{double(x * lv.cellW), double(y * lv.cellH), double((x + 1) * lv.cellW),
+                 double((y + 1) * lv.cellH)};
+        bool touched = false;
+        for (const Box& b : reached) touched = touched || Overlap(b, cell);
+        if (!touched)
+          report(0, "bonus at cell " + std::to_string(x) + "," + std::to_string(y) +
+                        " cannot be reached from the start");
+      }
     }
   if (bonuses == 0) report(0, "the level has no bonus");
 
