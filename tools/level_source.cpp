@@ -381,7 +381,7 @@ std::vector<std::string> CheckLevel(const LevelSource& lv, const std::string& fi
       else if (solidAt(px, py)) report(f.line, what + " lies inside a solid tile");
     }
     // The path: start to the first waypoint, then round the closed loop.
-    // The fish's middle half (a quarter of its picture each way) keeps clear
+    // The middle of the fish (three tenths of its picture each way) keeps clear
     // of walls, so no fish visibly swims through one.
     bool wall = false, start = false;
     for (size_t i = 0; i + 1 < route.size() + (f.points.size() > 1 ? 1 : 0); ++i) {
@@ -392,7 +392,7 @@ std::vector<std::string> CheckLevel(const LevelSource& lv, const std::string& fi
       for (int k = 0; k <= steps; ++k) {
         double t = double(k) / steps;
         double cx = a.first + (b.first - a.first) * t, cy = a.second + (b.second - a.second) * t;
-        Box body{cx - s.w / 4.0, cy - s.h / 4.0, cx + s.w / 4.0, cy + s.h / 4.0};
+        Box body{cx - s.w * 0.3, cy - s.h * 0.3, cx + s.w * 0.3, cy + s.h * 0.3};
         if (!wall && boxHitsSolid(body)) {
           wall = true;
           report(f.line, "fish path runs through a wall near (" + std::to_string(int(cx)) + ", " +
