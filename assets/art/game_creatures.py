@@ -266,11 +266,11 @@ def hose(ctx):
 
 def torso(ctx, suit=SUIT):
     """The round suit, drawn over the level pose's hit quad."""
-    ctx.move_to(22, 41)
-    ctx.curve_to(45, 34, 70, 36, 84, 44)
-    ctx.curve_to(90, 56, 90, 78, 84, 86)
-    ctx.curve_to(60, 89, 35, 89, 16, 85)
-    ctx.curve_to(11, 70, 12, 50, 22, 41)
+    ctx.move_to(22, 40)
+    ctx.curve_to(42, 33, 64, 35, 74, 46)
+    ctx.curve_to(80, 58, 78, 76, 64, 84)
+    ctx.curve_to(46, 90, 26, 89, 15, 83)
+    ctx.curve_to(10, 68, 12, 50, 22, 40)
     ctx.close_path()
     g = cairo.LinearGradient(0, 36, 0, 89)
     g.add_color_stop_rgb(0, *K.mix(suit, (1, 1, 0.85), 0.35))
@@ -280,13 +280,13 @@ def torso(ctx, suit=SUIT):
     ctx.set_source_rgba(*K.OUTLINE, 0.95)
     ctx.set_line_width(1.6)
     ctx.stroke()
-    # belt and a pocket
-    ctx.move_to(20, 66)
-    ctx.curve_to(40, 70, 62, 70, 88, 64)
+    # belt with its buckle
+    ctx.move_to(15, 64)
+    ctx.curve_to(35, 70, 58, 70, 77, 62)
     ctx.set_source_rgb(0.35, 0.22, 0.05)
     ctx.set_line_width(4)
     ctx.stroke()
-    K.rounded_rect(ctx, 48, 65, 8, 6, 1.5)
+    K.rounded_rect(ctx, 44, 65, 8, 6, 1.5)
     ctx.set_source_rgb(*BRASS_LIGHT)
     ctx.fill()
 
@@ -307,18 +307,18 @@ def diver_figure(ctx, k, mood="swim"):
     torso(ctx, suit)
     tank(ctx)
     # front leg, kicking forward under the body
-    limb(ctx, [(62, 80), (76 + 3 * kick, 84 - 2 * kick), (86, 84 - 3 * kick)], 8, suit)
-    flipper(ctx, 84, 84 - 3 * kick, -0.25 * kick, 11)
+    limb(ctx, [(52, 76), (72 + 2 * kick, 78 - kick), (84, 80 - 2 * kick)], 13, suit)
+    flipper(ctx, 84, 81 - 2 * kick, -0.2 * kick, 10)
     # the arm: paddling forward, waving while dancing, limp when dead
     if mood == "dance":
         hand = (88 + 3 * stroke, 30 - 10 * stroke)
-        limb(ctx, [(64, 50), (78, 44), hand], 7, suit)
+        limb(ctx, [(58, 52), (76, 46), hand], 11, suit)
     elif mood == "dead":
         hand = (86, 58 + 2 * stroke)
-        limb(ctx, [(64, 52), (78, 56), hand], 7, suit)
+        limb(ctx, [(58, 52), (76, 56), hand], 11, suit)
     else:
-        hand = (90, 47 + 5 * stroke)
-        limb(ctx, [(62, 52), (78, 50 + 2 * stroke), hand], 7, suit)
+        hand = (90, 49 + 5 * stroke)
+        limb(ctx, [(58, 52), (76, 51 + 2 * stroke), hand], 11, suit)
     ctx.arc(hand[0], hand[1], 4, 0, 2 * math.pi)
     ctx.set_source_rgb(*BRASS)
     ctx.fill_preserve()
