@@ -236,7 +236,12 @@ TEST(ShippedLevels, KeepTheRulesAndAreBuilt) {
     for (const std::string& p : levelsrc::CheckLevel(lv, source)) ADD_FAILURE() << p;
     std::vector<uint8_t> built =
         ReadBytes(std::string(KV_RUN_DIR) + "/Data/data" + std::to_string(n) + ".vdata");
-    EXPECT_EQ(built, levelsrc::CompileLevel(lv)) << name;
+    std::vector<uint8_t> compiled = levelsrc::CompileLevel(lv);
+    EXPECT_EQ(built.size(), compiled.size()) << name << ": rebuild the levels";
+    size_t same = 0;
+    while (same < built.size() && same < compiled.size() && built[same] == compiled[same]) ++same;
+    EXPECT_TRUE(same == built.size() && same == compiled.size())
+        << name << " differs from its source from byte " << same << ": rebuild the levels";
   }
 }
 
