@@ -15,7 +15,7 @@ namespace {
 constexpr int kMaxCells = 41;
 constexpr int kMaxFish = 11;
 constexpr int kMaxPoints = 10;
-constexpr int kRecord = 128;
+constexpr size_t kRecord = 128;
 
 // Screen room for the field: the HUD panel starts at y 525.
 constexpr int kFieldW = 800, kFieldH = 525;
@@ -64,12 +64,6 @@ void PutDouble(std::vector<uint8_t>& out, size_t at, double d) {
   uint64_t u;
   std::memcpy(&u, &d, sizeof u);
   for (int i = 0; i < 8; ++i) out[at + i] = static_cast<uint8_t>(u >> (8 * i));
-}
-
-size_t NewRecord(std::vector<uint8_t>& out) {
-  size_t at = out.size();
-  out.resize(at + kRecord, 0);
-  return at;
 }
 
 // Size of each fish kind's picture.
@@ -228,21 +222,24 @@ bool ReadLevelFile(const std::string& path, LevelSource& out, std::string& error
 }
 
 std::vector<uint8_t> CompileLevel(const LevelSource& level) {
-  std::vector<uint8_t> out;
-  size_t at = NewRecord(out);
+  const size_t cells = level.tiles.size() + level.decor.size() + level.bonus.size();
+  std::vector<uint8_t> out((3 + cells + 1 + level.fish.size()) * kRecord, 0);
+  size_t record = 0;
+  auto next = [&]() { return kRecord * record++; };
+  size_t at = next();
   PutInt(out, at, level.cols - 1);
   PutInt(out, at + 4, level.rows - 1);
-  at = NewRecord(out);
+  at = next();
   PutInt(out, at, level.cellW);
   PutInt(out, at + 4, level.cellH);
-  at = NewRecord(out);
+  at = next();
   PutInt(out, at, level.startX);
   PutInt(out, at + 4, level.startY);
   for (const std::vector<int>* layer : {&level.tiles, &level.decor, &level.bonus})
-    for (int code : *layer) PutInt(out, NewRecord(out), code);
-  PutInt(out, NewRecord(out), static_cast<int>(level.fish.size()));
+    for (int code : *layer) PutInt(out, next(), code);
+  PutInt(out, next(), static_cast<int>(level.fish.size()));
   for (const FishPath& f : level.fish) {
-    at = NewRecord(out);
+    at = next();
     PutInt(out, at, f.kind);
     PutInt(out, at + 4, f.startX);
     PutInt(out, at + 8, f.startY);
