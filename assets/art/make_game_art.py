@@ -475,7 +475,7 @@ def lines(ctx, texts, y, w, size=16, step=24):
 def draw_scr_exitgame(ctx, k, w, h):
     # the game puts "b_yes1" at (276, 335) and "b_no1" at (419, 335)
     overlay(ctx, w, h, "Выйти из игры?", 801)
-    lines(ctx, ["Игра закончится,", "а очки попадут в рекорды."], 78, w)
+    lines(ctx, ["Текущая игра", "будет окончена."], 78, w)
     for x, kind, mirror in ((22, 1, -1), (283, 2, 1)):
         ctx.save()
         ctx.translate(x + (45 if mirror < 0 else 0), 118)
@@ -533,14 +533,25 @@ def draw_scr_endgame(ctx, k, w, h):
         K.seaweed(ctx, x, 520, rng.uniform(120, 180), rng)
     K.coral(ctx, 200, 520, 60, rng)
     K.coral(ctx, 610, 520, 70, rng, (1.0, 0.6, 0.3))
-    # a heap of treasure
-    for i in range(40):
-        K.coin(ctx, rng.uniform(300, 500), rng.uniform(505, 560), rng.uniform(7, 11))
-    for i, col in enumerate(CRYSTALS):
-        K.crystal(ctx, 320 + i * 32, 520 - (i % 2) * 10, 14, col)
+    # the open treasure chest, glowing, on a heap of coins
+    glow = cairo.RadialGradient(400, 440, 10, 400, 440, 170)
+    glow.add_color_stop_rgba(0, 1, 0.95, 0.6, 0.75)
+    glow.add_color_stop_rgba(1, 1, 0.95, 0.6, 0)
+    ctx.arc(400, 440, 170, 0, 2 * math.pi)
+    ctx.set_source(glow)
+    ctx.fill()
     ctx.save()
-    ctx.translate(560, 430)
-    ctx.scale(1.0, 1.0)
+    ctx.translate(330, 360)
+    ctx.scale(3.5, 3.5)
+    draw_prizi(ctx, 0, 40, 40)
+    ctx.restore()
+    for i in range(45):
+        K.coin(ctx, rng.uniform(300, 500), rng.uniform(495, 540), rng.uniform(7, 11))
+    for i, col in enumerate(CRYSTALS):
+        K.crystal(ctx, 322 + i * 31, 500 - (i % 2) * 12, 14, col)
+    ctx.save()
+    ctx.translate(560, 300)
+    ctx.scale(1.6, 1.6)
     C.draw_diver("vodolaz_dance", "dance")(ctx, 1, 100, 120)
     ctx.restore()
     for i, (fy, kind) in enumerate(((250, 1), (320, 2), (200, 5))):
