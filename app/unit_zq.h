@@ -177,6 +177,10 @@ class TForm1 : public TForm {
   // Links.
   void OpenUrl(const std::string& url);
 
+  // Game world: stars and HUD.
+  void SpawnStars(int count, double x, double y);   // count + 1 stars at (x, y)
+  void DrawHudNumbers();                            // level, score, lives over the panel
+
   // Form fields.
   int ProfileCount = 0;
   int CurrentProfile = 0;
