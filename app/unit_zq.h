@@ -182,7 +182,7 @@ class TForm1 : public TForm {
   void LevelLoadFailed(const std::string& why);   // back to the stage select
   void SetUpScoreScreen(uint8_t screen);          // shared by screens 10 and 21
   void BeginGameFrame();                          // clear, begin scene, game list
-  void EndGameFrame2();                           // end of a game frame
+  void FinishGameFrame();                         // end drawing, end scene
   void MoveCursorOnly();                          // the cursor and its bubbles
   void DrawGameBack(const std::string& image, int x, int y);
 
