@@ -3,13 +3,13 @@
 #include "app/unit_zq.h"
 #include "game/game_picture.h"
 #include "game/player.h"
-#include "game/quad_geometry.h"
+#include "game/quad_cull.h"
 
 bool TouchesPlayer(const TSprite& tile) {
   if (!Form1 || !Form1->Player) return false;
   TQuadPoint a[4];
   RectQuad(tile.X, tile.Y, tile.Width, tile.Height, a);
-  return QuadsOverlap(a, Form1->Player->HitQuad);
+  return QuadsOverlapFast(a, Form1->Player->HitQuad);
 }
 
 // ---- TBackgroundAbstract ----
