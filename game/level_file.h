@@ -50,7 +50,8 @@ void LoadLevelFile(TLevelMap& map, const std::string& fileName, int& fishCount,
 void LoadLevelFile(TLevelMap& map, const std::string& fileName);
 
 // The file's bytes for a level block and its fish: what the level compiler
-// and the tests write. Cells beyond XMax/YMax are not written.
+// and the tests write. Cells beyond XMax/YMax are not written; fish holds
+// fishCount records.
 std::string EncodeLevelFile(const TLevelMap& map, int fishCount, const TFishRec* fish);
 // One 128-byte fish record.
 std::string EncodeFishRecord(const TFishRec& fish);
