@@ -12,8 +12,11 @@ class WorldRun : public GameWorldTest {
  protected:
   void SetUp() override {
     GameWorldTest::SetUp();
+    if (!LeftOut().empty()) WriteGameFixturePack(".", LeftOut());
     LoadPack();
   }
+  // Pictures a test's pack goes without.
+  virtual std::vector<std::string> LeftOut() const { return {}; }
   // The play frame's own order: sweep, then every sprite's move.
   void MoveFrames(int n = 1) {
     for (int i = 0; i < n; ++i) {
