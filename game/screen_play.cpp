@@ -102,6 +102,8 @@ void TForm1::TearDownGamePlay() {
     Player->Dead();
   }
   OmegaSprite1.Dead();
-  // The diver is freed: nothing may reach it until the next level makes one.
+  // The diver and an overlay's panel are freed: nothing may reach them
+  // until the next set-ups make new ones.
   Player = nullptr;
+  GameMenuPicture = nullptr;
 }

@@ -2,6 +2,7 @@
 // play, pause, in-game exit, level complete, game over and end of game.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -25,11 +26,24 @@ class GameScreens : public ScreenRun {
     StartPlay(level, progress);
     Frames(3);
   }
-  bool InkIn(int x0, int x1, int y0, int y1, uint32_t background) {
+  // Columns of the box holding anything but the background colour.
+  TInk InkBesides(uint32_t background, int x0, int x1, int y0, int y1) {
+    TInk ink;
     for (int y = y0; y <= y1; ++y)
       for (int x = x0; x <= x1; ++x)
-        if (Pixel(x, y) != background) return true;
-    return false;
+        if (Pixel(x, y) != background) {
+          ink.left = std::min(ink.left, x);
+          ink.right = std::max(ink.right, x);
+        }
+    return ink;
+  }
+  bool InkIn(int x0, int x1, int y0, int y1, uint32_t background) {
+    return InkBesides(background, x0, x1, y0, y1).Any();
+  }
+  const TSprite* SpriteNamed(const std::string& name) const {
+    for (int i = 0; i < form->OmegaSprite1.Count(); ++i)
+      if (form->OmegaSprite1.Items(i)->Name == name) return form->OmegaSprite1.Items(i);
+    return nullptr;
   }
 };
 
@@ -46,7 +60,11 @@ TEST_F(GameScreens, IntroLastsFourHundredFramesWithBeginAt130AndTheCaptionFrom13
     EXPECT_EQ(Count("play:begin"), counter >= 130 ? 1 : 0) << counter;
     if (counter == 399) break;  // the last frame has changed the screen
     // The background picture covers only the corner: the caption is on black.
-    EXPECT_EQ(InkIn(300, 500, 262, 300, 0), counter > 130) << counter;
+    const TInk caption = InkBesides(0, 200, 600, 262, 300);
+    EXPECT_EQ(caption.Any(), counter > 130) << counter;
+    if (caption.Any()) {
+      EXPECT_NEAR(caption.Centre(), 400, 3) << counter;
+    }
   }
   EXPECT_EQ(CurrentScreen, ScreenGamePlay);
   ASSERT_NE(form->Player, nullptr);
@@ -277,14 +295,20 @@ TEST_F(GameScreens, AnswersAppearOnlyAfterTheirDelay) {
     Frames(c.delay - 1);
     Click(419 + 10, 360 + 10);
     EXPECT_EQ(CurrentScreen, c.screen) << "no answer yet";
-    EXPECT_EQ(SpritesNamed("yourscoreis"), 1);
-    const bool panelShown = c.screen == ScreenGameOver;
-    for (int i = 0; i < form->OmegaSprite1.Count(); ++i) {
-      if (form->OmegaSprite1.Items(i)->Name == "yourscoreis") {
-        EXPECT_EQ(form->OmegaSprite1.Items(i)->Visible, panelShown);
-      }
+    const TSprite* panel = SpriteNamed("yourscoreis");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->Visible, c.screen == ScreenGameOver);
+    if (c.screen == ScreenGameOver) {
+      EXPECT_EQ(panel->Image->Name, "scr_gameover");
     }
+    // The score text comes with the answers, in the same frame.
+    EXPECT_FALSE(InkIn(370, 430, 232, 250, Pixel(240, 240)));
     Frames();
+    EXPECT_TRUE(InkIn(370, 430, 232, 250, Pixel(240, 240)));
+    EXPECT_TRUE(panel->Visible);
+    if (c.screen == ScreenGameOver) {
+      EXPECT_EQ(panel->Image->Name, "scr_youlose");
+    }
     Click(419 + 10, 360 + 10);
     EXPECT_EQ(CurrentScreen, ScreenMainMenu);
   }
