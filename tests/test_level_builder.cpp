@@ -154,3 +154,50 @@ TEST_F(LevelBuilderTest, GridSizesAtTheEdges) {
 }
 
 }  // namespace
+
+namespace {
+
+// A pack without any picture of the level's objects: the level still builds,
+// moves and draws, its sprites have sizes 0 and draw nothing.
+class LevelWithoutPicturesTest : public WorldRun {
+ protected:
+  std::vector<std::string> LeftOut() const override {
+    return {"background", "ground",  "kirpichi", "prizi",    "kristal1", "kristal2",
+            "kristal3",   "kristal4", "kristal5", "kristal6", "money1",   "money2",
+            "ring",       "bonusstar", "koral1",  "koral2",   "grass1",   "grass2",
+            "grass3",     "treeballon", "panel"};
+  }
+};
+
+TEST_F(LevelWithoutPicturesTest, BuildsMovesAndDrawsNothing) {
+  TTinyLevel level;
+  int codes[][2] = {{0, 1}, {0, 12}, {0, 100}, {1, 20}, {1, 23}, {2, 40}, {2, 44}, {2, 46}};
+  int x = 0;
+  // Cells (0, 5) to (7, 5); the last bonus lies under the diver.
+  for (auto [layer, code] : codes) level.cells.push_back({layer, x++, 5, code});
+  WriteTinyLevel(1, level);
+  form->HideScreen(CurrentScreen);
+  StartLevel(1);
+  std::vector<TSprite*> made;
+  for (int i = 0; i < form->OmegaSprite1.Count(); ++i) {
+    TSprite* s = form->OmegaSprite1.Items(i);
+    if (s->Name == "block" || s->Name == "priz" || s->Name == "paint" || s->Name == "bonus" ||
+        s->Name == "ring" || s->Name == "panel")
+      made.push_back(s);
+  }
+  std::string names;
+  for (TSprite* s : made) names += s->Name + " ";
+  EXPECT_EQ(made.size(), 2u + 1 + 2 + 4 + 4 + 1) << names;  // the far bonus too
+  for (TSprite* s : made) {
+    EXPECT_EQ(s->Image, nullptr) << s->Name;
+    EXPECT_EQ(s->Width, 0) << s->Name;
+    EXPECT_EQ(s->Height, 0) << s->Name;
+  }
+  Frames(200);
+  form->OmegaSprite1.Collision();
+  EXPECT_EQ(CurrentScreen, ScreenGamePlay);
+  // A bonus without a picture is a point; the diver sitting on it takes it.
+  EXPECT_EQ(form->BonusCollected, 1);
+}
+
+}  // namespace
