@@ -49,15 +49,18 @@ hold() {  # key seconds
   xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"
 }
 
-sleep 6; alive logo
+sleep 7; alive logo
 xdotool type --delay 80 'Вася'
 xdotool key Return
 sleep 0.8; alive "main menu"
+# The name entry writes the settings when it is left.
+[ -f Config.cfg ] || { echo "still no name after the name entry"; exit 1; }
 click 600 162; alive "stage select"
 click 170 165
-# The intro lasts 400 frames (about 3.3 s at 120 frames a second).
-sleep 1.8; shot 01-intro; alive intro
-sleep 2.5; shot 02-play; alive play
+# The intro lasts 400 frames: 3.3 s at 120 frames a second, longer in a
+# virtual display, so the waits leave room. The caption shows from frame 131.
+sleep 3; shot 01-intro; alive intro
+sleep 6; shot 02-play; alive play
 hold Right 1.0; hold Up 0.6; hold Left 0.5
 shot 03-play-moved; alive "play after the keys"
 xdotool key p
@@ -71,7 +74,8 @@ sleep 0.4; alive "back from the exit menu"
 xdotool key Escape
 sleep 0.4
 click 300 350
-sleep 2.5; shot 06-game-over; alive "game over"
+# The answers appear from the 200th frame.
+sleep 5; shot 06-game-over; alive "game over"
 click 440 375
 sleep 0.8; shot 07-menu-after-the-game; alive "menu after the game"
 echo "play walk done"
