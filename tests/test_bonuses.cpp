@@ -137,7 +137,9 @@ TEST_F(BonusTest, HaloPulsesWithinItsBoundsAndTurnsEvery361Frames) {
     for (int f = 0; f < 1200; ++f) {
       r->Move(0);
       alpha.push_back(r->Alpha);
-      if (f == 360) EXPECT_EQ(r->Angle, startAngle) << "one turn is 361 frames";
+      if (f == 360) {
+        EXPECT_EQ(r->Angle, startAngle) << "one turn is 361 frames";
+      }
       EXPECT_LE(r->Angle, 360);
     }
     EXPECT_EQ(*std::min_element(alpha.begin(), alpha.end()), 0);
