@@ -59,8 +59,7 @@ TEST_F(GameScreens, IntroLastsFourHundredFramesWithBeginAt130AndTheCaptionFrom13
     Frames();
     EXPECT_EQ(Count("play:begin"), counter >= 130 ? 1 : 0) << counter;
     if (counter == 399) break;  // the last frame has changed the screen
-    // The background picture covers only the corner: the caption is on black.
-    const TInk caption = InkBesides(0, 200, 600, 262, 300);
+    const TInk caption = InkBesides(Pixel(790, 20), 200, 600, 262, 300);
     EXPECT_EQ(caption.Any(), counter > 130) << counter;
     if (caption.Any()) {
       EXPECT_NEAR(caption.Centre(), 400, 3) << counter;

@@ -1,6 +1,6 @@
 // Scenario fixture for the game screens: the real form headless with the
-// menu fixture pack, a small game pack and tiny hand-built levels on a grid
-// of 40 x 40 cells (20 x 13 cells, the diver starting at (400, 300)).
+// menu and game fixture packs and tiny hand-built levels on a grid of
+// 40 x 40 cells (20 x 13 cells, the diver starting at (400, 300)).
 #pragma once
 #include <string>
 #include <utility>
@@ -9,8 +9,8 @@
 #include "app/unit_zq.h"
 #include "game/level_file.h"
 #include "game/player.h"
+#include "tests/support/game_fixture.h"
 #include "tests/support/menu_run.h"
-#include "tests/support/replay.h"
 
 class ScreenRun : public MenuRun {
  protected:
@@ -24,7 +24,7 @@ class ScreenRun : public MenuRun {
   };
   void SetUp() override {
     MenuRun::SetUp();
-    WriteSampleGamePack();
+    WriteGameFixturePack(".");
   }
   static void WriteLevel(int level, const TPlan& plan) {
     TLevelMap map{};
