@@ -365,6 +365,26 @@ TEST_F(GameScreens, MusicSwitchesOnlyWhileItIsOn) {
   }
 }
 
+TEST_F(GameScreens, HudNumbersOnPlayPauseExitAndGameOverOnly) {
+  struct Case {
+    uint8_t screen;
+    bool numbers;
+  };
+  for (const Case c : {Case{ScreenGamePlay, true}, Case{ScreenPause, true},
+                       Case{ScreenInGameExit, true}, Case{ScreenGameOver, true},
+                       Case{ScreenLevelComplete, false}, Case{ScreenEndGame, false}}) {
+    SCOPED_TRACE(int(c.screen));
+    WriteLevel(1, {{kFarAway}, {}});
+    StartPlay(1);
+    Frames(2);
+    if (c.screen != ScreenGamePlay) form->ShowScreen(c.screen);
+    Frames();
+    // The level number, centred on x 163 at y 545, over the panel's colour.
+    EXPECT_EQ(InkIn(140, 186, 547, 565, Pixel(100, 590)), c.numbers);
+    LeaveToMainMenu();
+  }
+}
+
 TEST_F(GameScreens, NoKeyLeavesTheLevelCompleteGameOverOrEndScreens) {
   for (uint8_t screen : {ScreenLevelComplete, ScreenGameOver, ScreenEndGame}) {
     SCOPED_TRACE(int(screen));

@@ -54,7 +54,7 @@ TEST_P(Replays, PlayBackReachesTheRecordedStateInEveryFrame) {
     SaveReplayFile(file.string(), Rerecord(r));
     return;
   }
-  EXPECT_EQ(PlayBack(r), "");
+  EXPECT_EQ(PlayBack(r), "") << "after a deliberate change of the game, re-record: docs/replays.md";
 }
 
 INSTANTIATE_TEST_SUITE_P(Recorded, Replays, ::testing::ValuesIn(ReplayFiles()),
