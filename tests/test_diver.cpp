@@ -323,6 +323,24 @@ TEST_F(DiverTest, DyingFloatsUpAndComesBack) {
   EXPECT_EQ(Picture(), "vodolaz_str");
 }
 
+// The bite that finds the last life ends the game: the diver rises above
+// the screen and stays there under the game-over screen.
+TEST_F(DiverTest, LastLifeHasNoComeback) {
+  Open(400, 300);
+  Frames(2);
+  Lives = 1;
+  Diver().HasHeart = false;
+  Diver().Bite();
+  ASSERT_TRUE(form->GameOver);
+  ASSERT_TRUE(StepUntil([&] { return Diver().Y <= -100; }, 500));
+  Frames(300);
+  EXPECT_EQ(CurrentScreen, ScreenGameOver);
+  EXPECT_TRUE(form->PlayerDying);
+  EXPECT_LE(Diver().Y, -100);
+  EXPECT_GT(Diver().Y, -102);
+  EXPECT_EQ(Lives, 1);
+}
+
 // Once the level is finished the keys are not read, and the vertical speed
 // of the last frame that read them goes on.
 TEST_F(DiverTest, AfterTheLevelEndsTheLastVerticalSpeedGoesOn) {
