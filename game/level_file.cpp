@@ -34,7 +34,7 @@ void PutDouble(std::string& out, size_t at, double v) {
 // A file of 128-byte records read one at a time.
 class TRecordReader {
  public:
-  TRecordReader(const std::string& fileName) : name_(fileName) {
+  explicit TRecordReader(const std::string& fileName) : name_(fileName) {
     std::error_code ec;
     std::string host = MapPath(fileName);
     if (!std::filesystem::is_regular_file(host, ec)) Fail("cannot open the level file");
