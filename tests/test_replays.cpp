@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <memory>
+#include <stdexcept>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -114,6 +115,26 @@ TEST_F(ReplayRecording, ADivergenceNamesTheFirstFrameWhereTheStateParted) {
   TReplay stale = r;
   stale.hashes.back() ^= 1;
   EXPECT_NE(PlayBack(stale).find("frame 199 "), std::string::npos);
+}
+
+TEST_F(ReplayRecording, DataComesFromTheRunFolderOrASampleAndNothingElse) {
+  // A run folder holding the three files a shipped level needs.
+  for (const char* f : {"run/Data/data1.oil", "run/Data/data2.oil", "run/Data/data4.vdata"})
+    WriteTextFile(f, f);
+  fs::create_directories("here");
+  fs::current_path("here");
+  TReplay r;
+  r.level = 4;
+  PrepareReplayData(r, "../run");
+  for (const char* f : {"Data/data1.oil", "Data/data2.oil", "Data/data4.vdata"})
+    EXPECT_TRUE(fs::exists(f)) << f;
+  r.level = 5;
+  EXPECT_THROW(PrepareReplayData(r, "../run"), std::runtime_error) << "no such level";
+  r.data = "sample:nowhere";
+  EXPECT_THROW(PrepareReplayData(r, "../run"), std::runtime_error);
+  r.data = "elsewhere";
+  EXPECT_THROW(PrepareReplayData(r, "../run"), std::runtime_error);
+  fs::current_path("..");
 }
 
 TEST(ReplayFile, DamagedFilesAreRefusedWithTheirLine) {
