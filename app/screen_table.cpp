@@ -16,6 +16,15 @@ std::array<TScreenOps, 128> BuildTable() {
   t[ScreenAddProfile] = {&F::SetUpAddProfile, &F::AddProfileFrame, &F::TearDownAddProfile};
   t[ScreenDeleteConfirm] = {&F::SetUpDeleteConfirm, &F::DeleteConfirmFrame, &F::TearDownDeleteConfirm};
   t[ScreenStageSelect] = {&F::SetUpStageSelect, &F::StageSelectFrame, &F::TearDownStageSelect};
+  // Game screens: play stays set up under the overlays 0, 14, 12, 10, 21.
+  t[ScreenInGameExit] = {&F::SetUpInGameExit, &F::InGameExitFrame, &F::TearDownInGameExit};
+  t[ScreenGamePlay] = {&F::SetUpGamePlay, &F::GamePlayFrame, &F::TearDownGamePlay};
+  t[ScreenGameOver] = {&F::SetUpGameOver, &F::GameOverFrame, &F::TearDownGameOver};
+  t[ScreenLevelIntro] = {&F::SetUpLevelIntro, &F::LevelIntroFrame, &F::TearDownLevelIntro};
+  t[ScreenLevelComplete] = {&F::SetUpLevelComplete, &F::LevelCompleteFrame,
+                            &F::TearDownLevelComplete};
+  t[ScreenPause] = {&F::SetUpPause, &F::PauseFrame, &F::TearDownPause};
+  t[ScreenEndGame] = {&F::SetUpEndGame, &F::EndGameFrame, &F::TearDownEndGame};
   t[ScreenShare] = {&F::SetUpShareScreen, &F::ShareScreenFrame, nullptr};
   return t;
 }

@@ -14,6 +14,7 @@
 #include "engine/sound.h"
 #include "engine/sprite.h"
 #include "engine/timer.h"
+#include "game/level_file.h"   // TLevelMap, TFishRec
 
 class TMenuScreen;
 class TGameMenuScreen;
@@ -31,21 +32,6 @@ struct THighScoreRow {
 struct TProfile {
   std::string Name;
   int Progress = 1;
-};
-
-// Level block read from the level file.
-struct TLevelMap {
-  int XMax = 0, YMax = 0, StartX = 0, StartY = 0, CellW = 0, CellH = 0;
-  int TileLayer[41][41] = {};
-  int DecorLayer[41][41] = {};
-  int BonusLayer[41][41] = {};
-};
-
-struct TFishRec {
-  int Kind = 0, StartX = 0, StartY = 0;
-  int PointCount = 0;
-  int Points[10][2] = {};
-  double Speed = 0;
 };
 
 // Screen numbers.
@@ -181,6 +167,29 @@ class TForm1 : public TForm {
   // Exit screen and links.
   void SetUpShareScreen(); void ShareScreenFrame();
   void OpenUrl(const std::string& url);
+
+  // Game world: stars and HUD.
+  void SpawnStars(int count, double x, double y);   // count + 1 stars at (x, y)
+  void DrawHudNumbers();                            // level, score, lives over the panel
+
+  // Game screens.
+  void SetUpLevelIntro(); void LevelIntroFrame(); void TearDownLevelIntro();
+  void SetUpGamePlay(); void GamePlayFrame(); void TearDownGamePlay();
+  void SetUpPause(); void PauseFrame(); void TearDownPause();
+  void SetUpInGameExit(); void InGameExitFrame(); void TearDownInGameExit();
+  void BuildInGameExitGui();
+  void OnInGameExitNoClick(); void OnInGameExitYesClick();
+  void SetUpLevelComplete(); void LevelCompleteFrame(); void TearDownLevelComplete();
+  void SetUpGameOver(); void GameOverFrame(); void TearDownGameOver();
+  void SetUpEndGame(); void EndGameFrame(); void TearDownEndGame();
+  void BuildGameOverGui();
+  void OnGameOverYesClick(); void OnGameOverNoClick();
+  void LevelLoadFailed(const std::string& why);   // back to the stage select
+  void SetUpScoreScreen(uint8_t screen);          // shared by screens 10 and 21
+  void BeginGameFrame();                          // clear, begin scene, game list
+  void FinishGameFrame();                         // end drawing, end scene
+  void MoveCursorOnly();                          // the cursor and its bubbles
+  void DrawGameBack(const std::string& image, int x, int y);
 
   // Form fields.
   int ProfileCount = 0;

@@ -20,6 +20,7 @@ const struct {
   const char* table;
 } kTables[] = {
     {"Data\\data1.oil", "assets/art/menu_pictures.tsv"},
+    {"Data\\data2.oil", "assets/art/game_pictures.tsv"},
 };
 }  // namespace
 
