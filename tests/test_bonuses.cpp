@@ -7,6 +7,7 @@
 
 #include "game/bonuses.h"
 #include "app/menu_sprites.h"
+#include "engine/random.h"
 #include "game/stars_hud.h"
 #include "tests/support/world_fixture.h"
 
@@ -111,6 +112,25 @@ TEST_F(BonusTest, PictureAndHaloByKind) {
   EXPECT_EQ(crystals, (std::set<std::string>{"kristal1", "kristal2", "kristal3", "kristal4",
                                              "kristal5", "kristal6"}));
   EXPECT_EQ(patterns, (std::set<int>{0, 1, 2, 3, 4, 5}));
+}
+
+// A seeded run repeats only if every creation draws in the same order.
+TEST_F(BonusTest, CreationDrawsInOrder) {
+  for (uint32_t seed : {3u, 777u, 90210u}) {
+    RandSeed(seed);
+    int digit = Random(6), pattern = Random(6), angle = Random(180), alpha = Random(30),
+        dir = Random(10), delay = Random(200);
+    RandSeed(seed);
+    auto* b = new TMBonus(&form->OmegaSprite1, 0, 0, 0);
+    auto* grass = new TMPaint(&form->OmegaSprite1, 0, 0, 2);
+    ASSERT_NE(b->Image, nullptr);
+    EXPECT_EQ(b->Image->Name, "kristal" + std::to_string(digit + 1));
+    EXPECT_EQ(b->PatternIndex, pattern);
+    EXPECT_EQ(b->Ring->Angle, angle);
+    EXPECT_EQ(b->Ring->Alpha, 30 + alpha);
+    EXPECT_EQ(b->Ring->Dir, dir <= 5 ? -1 : 1);
+    EXPECT_EQ(grass->Delay, delay);
+  }
 }
 
 TEST_F(BonusTest, PictureCycleFirstTurnsOnTheEighthFrame) {
