@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "app/unit_zq.h"
 #include "engine/forms.h"
 #include "engine/random.h"
@@ -117,11 +119,12 @@ std::string DensestLevel() {
 struct TWorld {
   TForm1* form = nullptr;
   bool naive = false;
+  fs::path dir;
 
   TWorld() {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    fs::path dir = fs::temp_directory_path() / ("kv_bench_game_" + std::to_string(getpid()));
+    dir = fs::temp_directory_path() / ("kv_bench_game_" + std::to_string(getpid()));
     fs::create_directories(dir / "Data");
     fs::current_path(dir);
     std::ofstream(dir / "Data" / "data1.vdata", std::ios::binary) << DensestLevel();
@@ -130,6 +133,12 @@ struct TWorld {
     form = Application.CreateMainForm<TForm1>();
     Application.ShowMainForm();
     FillGamePack(*form);
+  }
+  ~TWorld() {
+    Application.Finish();
+    std::error_code ignored;
+    fs::current_path(fs::temp_directory_path(), ignored);
+    fs::remove_all(dir, ignored);
   }
 
   // The play set-up of the level; the naive variant then trades every tile

@@ -67,6 +67,11 @@ bool In(const TQuadPoint& p, const TQuadPoint (&q)[4], const TBox& b) {
 
 bool QuadsOverlapFast(const TQuadPoint (&a)[4], const TQuadPoint (&b)[4]) {
   const TBox ba = BoxOf(a), bb = BoxOf(b);
+  // Boxes this far apart: every corner of either is beyond the other's reach.
+  const double gap = std::max(ba.reach, bb.reach);
+  if (ba.right < bb.left - gap || bb.right < ba.left - gap || ba.bottom < bb.top - gap ||
+      bb.bottom < ba.top - gap)
+    return false;
   return In(a[0], b, bb) || In(a[1], b, bb) || In(a[2], b, bb) || In(a[3], b, bb) ||
          In(b[0], a, ba) || In(b[1], a, ba) || In(b[2], a, ba) || In(b[3], a, ba);
 }
