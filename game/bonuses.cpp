@@ -113,8 +113,8 @@ TMPaint::TMPaint(TOmegaSprite* engine, double x, double y, int kind) : TSprite(e
   Delay = Random(200);
   AnimCounter = 1;
   SetAlpha(250);
-  if (kind >= 0 && kind <= 4) SetGamePicture(*this, kPaintImages[kind]);
-  else SetGamePicture(*this, "");
+  // The builder makes kinds 0..4 only; any other kind has no picture.
+  SetGamePicture(*this, kind >= 0 && kind <= 4 ? kPaintImages[kind] : "");
   if (kind == 0 || kind == 1) SetAlpha(110);
   if (IsGrass(kind))
     for (auto& b : Bubbles) b = new TTreeBallon(engine);

@@ -1,4 +1,5 @@
 // Bonuses with their halos, prizes, corals and grass with its bubbles.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 
 #include "game/bonuses.h"
 #include "app/menu_sprites.h"
+#include "engine/random.h"
 #include "game/stars_hud.h"
 #include "tests/support/world_fixture.h"
 
@@ -113,6 +115,25 @@ TEST_F(BonusTest, PictureAndHaloByKind) {
   EXPECT_EQ(patterns, (std::set<int>{0, 1, 2, 3, 4, 5}));
 }
 
+// A seeded run repeats only if every creation draws in the same order.
+TEST_F(BonusTest, CreationDrawsInOrder) {
+  for (uint32_t seed : {3u, 777u, 90210u}) {
+    RandSeed(seed);
+    int digit = Random(6), pattern = Random(6), angle = Random(180), alpha = Random(30),
+        dir = Random(10), delay = Random(200);
+    RandSeed(seed);
+    auto* b = new TMBonus(&form->OmegaSprite1, 0, 0, 0);
+    auto* grass = new TMPaint(&form->OmegaSprite1, 0, 0, 2);
+    ASSERT_NE(b->Image, nullptr);
+    EXPECT_EQ(b->Image->Name, "kristal" + std::to_string(digit + 1));
+    EXPECT_EQ(b->PatternIndex, pattern);
+    EXPECT_EQ(b->Ring->Angle, angle);
+    EXPECT_EQ(b->Ring->Alpha, 30 + alpha);
+    EXPECT_EQ(b->Ring->Dir, dir <= 5 ? -1 : 1);
+    EXPECT_EQ(grass->Delay, delay);
+  }
+}
+
 TEST_F(BonusTest, PictureCycleFirstTurnsOnTheEighthFrame) {
   auto* b = new TMBonus(&form->OmegaSprite1, 0, 0, 2);
   b->SetPatternIndex(4);
@@ -173,6 +194,31 @@ TEST_F(BonusTest, PrizeLeavesOnlyThroughTheCollisionPassWithTheDiver) {
   EXPECT_EQ(Score, 0);
   EXPECT_EQ(form->BonusCollected, 0);
   EXPECT_TRUE(Sounds().empty() || std::count(Sounds().begin(), Sounds().end(), "play:coin") == 0);
+}
+
+// The pass compares pixels: a prize whose clear half alone covers the diver stays.
+TEST_F(BonusTest, PrizeTouchedOnlyByItsClearPixelsStays) {
+  TImageListItem* prizi = form->GameImageList.ImageList.Find("prizi");
+  ASSERT_NE(prizi, nullptr);
+  const int w = prizi->TileWidth, h = prizi->TileHeight;
+  SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormat(0, 2 * w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_FillRect(pic, nullptr, SDL_MapRGBA(pic->format, 0, 0, 0, 0));
+  SDL_Rect opaque[2] = {{w / 2, 0, w - w / 2, h}, {w + w / 2, 0, w - w / 2, h}};
+  for (SDL_Rect& r : opaque) SDL_FillRect(pic, &r, SDL_MapRGBA(pic->format, 200, 50, 50, 255));
+  prizi->Picture.Assign(pic);   // each tile: clear left half, opaque right half
+  TPlayer& diver = DiverWithQuad(0, 0, 1, 1);
+  const float right = diver.X + diver.Width;
+  struct TCase {
+    float x;
+    bool stays;
+  } cases[] = {{right - w / 2.0f + 1, true}, {right - w / 2.0f - 2, false}, {right + 1, true}};
+  for (const TCase& c : cases) {
+    auto* priz = new TPriz(&form->OmegaSprite1, c.x, diver.Y + 10, 1);
+    form->OmegaSprite1.Collision();
+    EXPECT_EQ(priz->IsDead(), !c.stays) << c.x - right;
+    priz->Dead();
+    Sweep();
+  }
 }
 
 TEST_F(BonusTest, CoralsStandStillAndGrassSwaysAndBubbles) {

@@ -1,7 +1,8 @@
 // The quick contact test answers exactly as QuadsOverlap: random quads of
-// every shape, edges, corners, near-misses and the rim of the skipped zone.
+// every shape, edges, corners, near-misses and the rims of the skipped zones.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -56,7 +57,7 @@ TEST(QuadsOverlapFast, RandomQuadsOfEveryShape) {
   auto pick = [&](int n) { return int(rng() % uint32_t(n)); };
   TQuad a, b;
   for (int trial = 0; trial < 200000; ++trial) {
-    switch (trial % 4) {
+    switch (trial % 6) {
       case 0:  // small integer grid: coinciding corners, shared edges, degenerate quads
         for (auto* q : {&a, &b})
           for (auto& p : *q) p = {double(pick(7)), double(pick(7))};
@@ -91,6 +92,29 @@ TEST(QuadsOverlapFast, RandomQuadsOfEveryShape) {
                      : side == 1 ? TQuadPoint{w + m + e, uni(-m, h + m)}
                      : side == 2 ? TQuadPoint{uni(-m, w + m), -m + e}
                                  : TQuadPoint{uni(-m, w + m), h + m + e};
+        for (auto& c : b) c = p;
+        b[pick(4)] = {uni(-200, 200), uni(-200, 200)};
+        break;
+      }
+      case 4: {  // a corner beside a quad, where its corners fill a wide or a narrow fan
+        double w = uni(0.1, 40), h = uni(0.1, 40);
+        for (auto& c : a) c = {uni(0, w), uni(0, h)};
+        a[pick(4)].X = 0;   // the box's left edge is a corner's
+        double d = h * uni(0.01, 1.5);
+        TQuadPoint p = {-d, uni(-h, 2 * h)};
+        if (pick(2)) std::swap(p.X, p.Y), std::for_each(a, a + 4, [](TQuadPoint& c) { std::swap(c.X, c.Y); });
+        for (auto& c : b) c = p;
+        b[pick(4)] = {uni(-200, 200), uni(-200, 200)};
+        if (pick(2)) std::swap(a, b);
+        break;
+      }
+      case 5: {  // a bow-tie along two rays from the corner: the sum is four times their angle
+        double theta = uni(80, 90) * 3.141592653589793 / 180, phi = -theta / 2 + uni(-0.05, 0.05);
+        TQuadPoint p = {uni(-20, 20), uni(-20, 20)};
+        for (int k = 0; k < 4; ++k) {
+          double dir = k % 2 ? phi + theta : phi, r = uni(1, 60);
+          a[k] = {p.X + r * std::cos(dir), p.Y + r * std::sin(dir)};
+        }
         for (auto& c : b) c = p;
         b[pick(4)] = {uni(-200, 200), uni(-200, 200)};
         break;

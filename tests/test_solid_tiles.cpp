@@ -31,7 +31,7 @@ TEST_F(SolidTilesTest, GroundAndBlockPushes) {
       // Beside the diver with its top edge inside the diver's body band.
       {"ground left of the diver", false, 238, 290, 30, 40, 238, 200, 0, false, 1, 0},
       {"ground right of the diver", false, 172, 290, 30, 40, 172, 200, 0, false, -1, 0},
-      {"ground up-left, both axes", false, 238, 270, 30, 50, 238, 200, 0, false, 1, -0.5f},
+      {"ground down-left, both axes", false, 238, 270, 30, 50, 238, 200, 0, false, 1, -0.5f},
       // The top edge only 1 pixel above the diver's bottom: no sideways push.
       {"ground edge at the feet", false, 238, 270, 30, 31, 238, 200, 0, false, 0, -0.5f},
       // The top edge 1 pixel below the diver's top: none either.
