@@ -123,7 +123,7 @@ SDL_Texture* TImageListItem::Texture() {
   if (!screen || !screen->Renderer() || Picture.Empty()) return nullptr;
   if (texture_ && textureSerial_ == screen->RendererSerial() &&
       pictureVersion_ == Picture.Version()) {
-    SDL_ScaleMode want = screen->LinearFilter() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+    SDL_ScaleMode want = screen->SmoothSampling() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
     if (scaleMode_ != int(want)) {
       // Queued draws would otherwise take up the new mode too.
       SDL_RenderFlush(screen->Renderer());
@@ -139,7 +139,7 @@ SDL_Texture* TImageListItem::Texture() {
   textureSerial_ = screen->RendererSerial();
   SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
   blend_ = int(SDL_BLENDMODE_BLEND);
-  SDL_ScaleMode mode = screen->LinearFilter() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+  SDL_ScaleMode mode = screen->SmoothSampling() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
   SDL_SetTextureScaleMode(texture_, mode);
   scaleMode_ = int(mode);
   mod_ = OpaqueWhite;
