@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/cp1251.h"
+#include "engine/image_list.h"
 #include "engine/omega_screen.h"
 
 namespace {
@@ -102,7 +103,6 @@ void TOmegaFont::ReleaseCache() {
   for (auto& [text, c] : cache_) DropTexture(c);
   DropTexture(scratch_);
   cache_.clear();
-  uses_.clear();
   bytes_ = 0;
 }
 
@@ -137,13 +137,14 @@ void TOmegaFont::DropTexture(TCached& c) {
   c.serial = 0;
 }
 
+// A scan, as it is rare: a use only stamps its entry.
 void TOmegaFont::Evict() {
-  auto old = cache_.find(uses_.back());
-  if (old != cache_.end()) {
-    DropTexture(old->second);
-    cache_.erase(old);
-  }
-  uses_.pop_back();
+  auto old = cache_.begin();
+  for (auto it = cache_.begin(); it != cache_.end(); ++it)
+    if (it->second.used < old->second.used) old = it;
+  if (old == cache_.end()) return;
+  DropTexture(old->second);
+  cache_.erase(old);
 }
 
 // Screens measure and draw the same texts every frame: a text is converted
@@ -155,13 +156,12 @@ TOmegaFont::TCached* TOmegaFont::Lookup(const std::string& cp1251) {
     DropTexture(scratch_);
     c = &scratch_;
   } else if (auto it = cache_.find(cp1251); it != cache_.end()) {
-    uses_.splice(uses_.begin(), uses_, it->second.use);
+    it->second.used = ++uses_;
     return &it->second;
   } else {
-    while (cache_.size() >= CacheLimit && !uses_.empty()) Evict();
-    uses_.push_front(cp1251);
+    while (cache_.size() >= CacheLimit && !cache_.empty()) Evict();
     c = &cache_[cp1251];
-    c->use = uses_.begin();
+    c->used = ++uses_;
   }
   c->width = c->height = 0;
   int w = 0, h = 0;
@@ -189,8 +189,8 @@ bool TOmegaFont::MakeTexture(TCached& c, const std::string& cp1251, TOmegaScreen
   c.scaleMode = -1;
   if (&c == &scratch_) return true;
   const size_t bytes = size_t(c.texW) * size_t(c.texH) * 4;
-  // The text being drawn stands first in the list, so it is never evicted.
-  while (bytes_ + bytes > kCacheBytes && uses_.size() > 1) Evict();
+  // The text being drawn is the one used last, so it is never evicted.
+  while (bytes_ + bytes > kCacheBytes && cache_.size() > 1) Evict();
   bytes_ += bytes;
   return true;
 }
@@ -214,6 +214,13 @@ void TOmegaFont::TextOut(const std::string& cp1251, int x, int y) {
   SDL_SetTextureColorMod(c->texture, color_.r, color_.g, color_.b);
   SDL_SetTextureAlphaMod(c->texture, color_.a);
   SDL_Rect dst{x, y, c->texW, c->texH};
+  if (std::vector<TDrawLogEntry>* log = DrawLog()) {
+    TDrawLogEntry e;
+    e.font = this, e.text = cp1251, e.x = float(x), e.y = float(y), e.color = color_;
+    e.texture = c->texture, e.srcW = c->texW, e.srcH = c->texH;
+    e.dstX = float(x), e.dstY = float(y), e.dstW = float(c->texW), e.dstH = float(c->texH);
+    log->push_back(e);
+  }
   SDL_RenderCopy(r, c->texture, nullptr, &dst);
   if (c == &scratch_) DropTexture(scratch_);
 }

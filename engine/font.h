@@ -2,7 +2,6 @@
 // "Verdana", "Arial", "BinnerD") and resolved to installed fonts with Cyrillic.
 #pragma once
 #include <cstdint>
-#include <list>
 #include <map>
 #include <memory>
 #include <string>
@@ -50,7 +49,7 @@ class TOmegaFont {
     int texW = 0, texH = 0;
     uint64_t serial = 0;            // the renderer it belongs to
     int scaleMode = -1;
-    std::list<std::string>::iterator use;
+    uint64_t used = 0;              // the use count when last used
   };
   TCached* Lookup(const std::string& cp1251);
   bool MakeTexture(TCached& c, const std::string& cp1251, TOmegaScreen* screen);
@@ -58,7 +57,7 @@ class TOmegaFont {
   void Evict();  // the least recently used text
   static constexpr size_t kCacheBytes = 4u << 20;
   std::unordered_map<std::string, TCached> cache_;
-  std::list<std::string> uses_;  // most recent first
+  uint64_t uses_ = 0;            // lookups so far
   TCached scratch_;              // the text of the moment when nothing is kept
   size_t bytes_ = 0;             // of the textures kept
   uint64_t rendered_ = 0;
