@@ -34,6 +34,7 @@ struct TRound {
 
 template <class F>
 TRound Measure(int frames, F&& frame) {
+  frame();  // the first one starts at once: the timed ones each wait their turn
   const TCpuTime c0 = CpuNow();
   const double w0 = WallNow();
   for (int i = 0; i < frames; ++i) frame();
@@ -124,6 +125,7 @@ void FrameCost(benchmark::State& state, const TBenchScreen* s) {
   state.counters["fps_engine"] = Median(efps);
   state.counters["fps_bare"] = Median(bfps);
   state.counters["late_p50_us"] = Percentile(lateUs, 0.5);
+  state.counters["late_p90_us"] = Percentile(lateUs, 0.9);
   state.counters["late_p99_us"] = Percentile(lateUs, 0.99);
   state.counters["draws"] = double(draws.size());
   const TPeakMemory m = MeasurePeakMemory(*s);
