@@ -1,6 +1,6 @@
 // kv_bench: every screen's draw-issue and frame-cost benchmarks, menu screens
 // before the game's, then the sprite stress. `kv_bench --peak-memory ...`
-// is the helper process that the frame-cost benchmark starts.
+// is the separate process that the frame-cost benchmark starts.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
