@@ -1,12 +1,16 @@
-// One frame of 5000 alpha-blended 40 x 40 sprites through the sprite engine,
-// beside a bare SDL loop drawing the same sprites. Goal: ratio <= 1.2.
+// The cost of issuing a frame's draws, apart from the rasterizer's: the
+// engine's drawing calls beside bare SDL calls making the same draws, one
+// after the other in every iteration, on the real screens' draw lists and
+// on 5000 alpha-blended sprites. Goal: engine issue time <= 1.1 x bare.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 #include <vector>
 
+#include "app/unit_zq.h"
+#include "bench/bench_game.h"
+#include "bench/registry.h"
 #include "engine/image_list.h"
 #include "engine/omega_screen.h"
 #include "engine/sprite.h"
@@ -14,18 +18,19 @@
 namespace {
 
 constexpr int kSprites = 5000, kSide = 40;
+constexpr int kIterations = 120;  // medians of these
 
-struct TScene {
+// The 5000-sprite stress: one soft disc, scattered, some turned or mirrored.
+struct TStress {
   TOmegaScreen screen;
   TOmegaImageList images;
   TOmegaSprite sprites;
-  TImageListItem* item = nullptr;
+  std::vector<TDrawLogEntry> draws;
   bool ok = false;
 
-  TScene() {
+  TStress() {
     if (!screen.Initialize()) return;
     images.Screen = &screen;
-    // A soft disc with a hole so that blending matters.
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_RGBA32);
     for (int y = 0; y < kSide; ++y)
       for (int x = 0; x < kSide; ++x) {
@@ -34,7 +39,7 @@ struct TScene {
         p[0] = uint8_t(x * 6), p[1] = uint8_t(y * 6), p[2] = 200;
         p[3] = d2 < 400 && d2 > 25 ? uint8_t(255 - d2 / 2) : 0;
       }
-    item = images.ImageList.Add();
+    TImageListItem* item = images.ImageList.Add();
     item->Picture.Assign(s);
     uint32_t seed = 12345;
     auto next = [&seed](int n) {
@@ -51,64 +56,97 @@ struct TScene {
       sp->MirrorY = i % 7 == 0;
       sp->Alpha = 128 + next(128);
     }
+    SetDrawLog(&draws);
+    sprites.Draw();
+    SetDrawLog(nullptr);
     ok = true;
-  }
-
-  // Waits until the renderer has really drawn everything queued.
-  void Sync() {
-    SDL_RenderFlush(screen.Renderer());
-    benchmark::DoNotOptimize(screen.ReadPixel(0, 0));
-  }
-
-  void BareFrame() {
-    SDL_Renderer* r = screen.Renderer();
-    SDL_Texture* t = item->Texture();
-    for (int i = 0; i < sprites.Count(); ++i) {
-      TSprite* sp = sprites.Items(i);
-      SDL_SetTextureAlphaMod(t, uint8_t(sp->Alpha));
-      SDL_FRect dst{sp->X, sp->Y, float(kSide), float(kSide)};
-      SDL_Rect src{0, 0, kSide, kSide};
-      SDL_FPoint c{kSide / 2.0f, kSide / 2.0f};
-      int flip = (sp->MirrorX ? SDL_FLIP_HORIZONTAL : 0) | (sp->MirrorY ? SDL_FLIP_VERTICAL : 0);
-      SDL_RenderCopyExF(r, t, &src, &dst, sp->Angle, &c, SDL_RendererFlip(flip));
-    }
   }
 };
 
-void BM_SpriteFrame(benchmark::State& state) {
-  static TScene scene;
-  if (!scene.ok) {
+// Waits until the renderer has really drawn everything queued.
+void Sync(TOmegaScreen& screen) {
+  SDL_RenderFlush(screen.Renderer());
+  benchmark::DoNotOptimize(screen.ReadPixel(0, 0));
+}
+
+struct TSide {
+  std::vector<double> issue, raster;
+};
+
+template <class F>
+void TimeOne(TOmegaScreen& screen, F&& draw, TSide& side) {
+  screen.Clear(OpaqueBlack);
+  Sync(screen);
+  const double t0 = WallNow();
+  draw();
+  const double t1 = WallNow();
+  Sync(screen);
+  const double t2 = WallNow();
+  side.issue.push_back(t1 - t0);
+  side.raster.push_back(t2 - t1);
+}
+
+template <class E, class B>
+void Run(benchmark::State& state, TOmegaScreen& screen, E&& engine, B&& bare, size_t draws) {
+  TSide e, b;
+  int i = 0;
+  for (auto _ : state) {
+    // Each side goes first every other time, so that neither always finds
+    // the caches warmed by the other.
+    if (i++ % 2 == 0) {
+      TimeOne(screen, engine, e);
+      TimeOne(screen, bare, b);
+    } else {
+      TimeOne(screen, bare, b);
+      TimeOne(screen, engine, e);
+    }
+    state.SetIterationTime(e.issue.back());
+  }
+  const double ei = Median(e.issue), bi = Median(b.issue);
+  state.counters["draws"] = double(draws);
+  state.counters["issue_engine_us"] = ei * 1e6;
+  state.counters["issue_bare_us"] = bi * 1e6;
+  state.counters["issue_ratio"] = bi > 0 ? ei / bi : 0;
+  state.counters["raster_engine_us"] = Median(e.raster) * 1e6;
+  state.counters["raster_bare_us"] = Median(b.raster) * 1e6;
+}
+
+void ScreenDraws(benchmark::State& state, const TBenchScreen* s) {
+  std::string why;
+  if (!EnterScreen(*s, &why)) {
+    state.SkipWithError(why.c_str());
+    return;
+  }
+  TForm1& f = *BenchForm();
+  const std::vector<TDrawLogEntry> draws = RecordFrame();
+  const TEngineDraws engine(draws);
+  TBareDraws bare(f.OmegaScreen1.Renderer(), draws);
+  Run(state, f.OmegaScreen1, [&] { engine.Draw(); }, [&] { bare.Draw(); }, draws.size());
+}
+
+void StressDraws(benchmark::State& state) {
+  static std::unique_ptr<TStress> stress = std::make_unique<TStress>();
+  if (!stress->ok) {
     state.SkipWithError("no renderer");
     return;
   }
-  using Clock = std::chrono::steady_clock;
-  double engineTotal = 0, bareTotal = 0;
-  for (auto _ : state) {
-    scene.screen.Clear(OpaqueBlack);
-    scene.Sync();
-    auto t0 = Clock::now();
-    scene.sprites.Draw();
-    scene.Sync();
-    auto t1 = Clock::now();
-    scene.screen.Clear(OpaqueBlack);
-    scene.Sync();
-    auto t2 = Clock::now();
-    scene.BareFrame();
-    scene.Sync();
-    auto t3 = Clock::now();
-    double engine = std::chrono::duration<double>(t1 - t0).count();
-    double bare = std::chrono::duration<double>(t3 - t2).count();
-    engineTotal += engine;
-    bareTotal += bare;
-    state.SetIterationTime(engine);
-  }
-  double n = double(state.iterations());
-  state.counters["engine_ms"] = engineTotal * 1000 / n;
-  state.counters["bare_ms"] = bareTotal * 1000 / n;
-  state.counters["ratio"] = bareTotal > 0 ? engineTotal / bareTotal : 0;
+  TBareDraws bare(stress->screen.Renderer(), stress->draws);
+  Run(state, stress->screen, [&] { stress->sprites.Draw(); }, [&] { bare.Draw(); },
+      stress->draws.size());
 }
-BENCHMARK(BM_SpriteFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+void RegisterSpriteBenchmark(const TBenchScreen& s) {
+  benchmark::RegisterBenchmark((std::string("SpriteIssue/") + s.name).c_str(), ScreenDraws, &s)
+      ->UseManualTime()
+      ->Unit(benchmark::kMicrosecond)
+      ->Iterations(kIterations);
+}
+
+void RegisterSpriteStressBenchmark() {
+  benchmark::RegisterBenchmark("SpriteIssue/stress_5000", StressDraws)
+      ->UseManualTime()
+      ->Unit(benchmark::kMicrosecond)
+      ->Iterations(kIterations);
+}

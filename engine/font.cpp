@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/cp1251.h"
+#include "engine/image_list.h"
 #include "engine/omega_screen.h"
 
 namespace {
@@ -135,10 +136,10 @@ void TOmegaFont::Release() {
 }
 
 void TOmegaFont::ReleaseCache() {
-  for (auto& [text, c] : cache_)
-    if (c.texture && TOmegaScreen::RendererAlive(c.serial)) SDL_DestroyTexture(c.texture);
+  for (auto& [text, c] : cache_) DropTexture(c);
+  DropTexture(scratch_);
   cache_.clear();
-  uses_.clear();
+  bytes_ = 0;
 }
 
 void TOmegaFont::CreateFont(const std::string& face, int size, int style) {
@@ -164,69 +165,111 @@ void TOmegaFont::CreateFont(const std::string& face, int size, int style) {
 
 TOmegaScreen* TOmegaFont::TargetScreen() const { return Screen ? Screen : TOmegaScreen::Current(); }
 
-TOmegaFont::TCached* TOmegaFont::Rendered(const std::string& cp1251) {
-  TOmegaScreen* screen = TargetScreen();
-  if (!font_ || !screen || !screen->Renderer()) return nullptr;
-  auto it = cache_.find(cp1251);
-  if (it != cache_.end()) {
-    if (it->second.serial == screen->RendererSerial()) {
-      uses_.splice(uses_.begin(), uses_, it->second.use);
-      return &it->second;
-    }
-    // Made on a renderer that is gone or another one: make it anew.
-    if (it->second.texture && TOmegaScreen::RendererAlive(it->second.serial))
-      SDL_DestroyTexture(it->second.texture);
-    uses_.erase(it->second.use);
-    cache_.erase(it);
+void TOmegaFont::DropTexture(TCached& c) {
+  // A renderer takes its textures with it when it goes.
+  if (c.texture && TOmegaScreen::RendererAlive(c.serial)) SDL_DestroyTexture(c.texture);
+  if (c.texture && &c != &scratch_) bytes_ -= size_t(c.texW) * size_t(c.texH) * 4;
+  c.texture = nullptr;
+  c.serial = 0;
+}
+
+// A scan, as it is rare: a use only stamps its entry.
+void TOmegaFont::Evict() {
+  auto old = cache_.begin();
+  for (auto it = cache_.begin(); it != cache_.end(); ++it)
+    if (it->second.used < old->second.used) old = it;
+  if (old == cache_.end()) return;
+  DropTexture(old->second);
+  cache_.erase(old);
+}
+
+// Screens measure and draw the same texts every frame: a text is converted
+// and measured once, then found by its CP1251 bytes.
+TOmegaFont::TCached* TOmegaFont::Lookup(const std::string& cp1251) {
+  if (!font_) return nullptr;
+  TCached* c = nullptr;
+  if (CacheLimit == 0) {
+    DropTexture(scratch_);
+    c = &scratch_;
+  } else if (auto it = cache_.find(cp1251); it != cache_.end()) {
+    it->second.used = ++uses_;
+    return &it->second;
+  } else {
+    while (cache_.size() >= CacheLimit && !cache_.empty()) Evict();
+    c = &cache_[cp1251];
+    c->used = ++uses_;
   }
+  c->width = c->height = 0;
+  int w = 0, h = 0;
+  if (TTF_SizeUTF8(font_, Cp1251ToUtf8(cp1251).c_str(), &w, &h) == 0) {
+    c->width = w;
+    c->height = h;
+  }
+  return c;
+}
+
+bool TOmegaFont::MakeTexture(TCached& c, const std::string& cp1251, TOmegaScreen* screen) {
+  DropTexture(c);
   std::string utf8 = Cp1251ToUtf8(cp1251);
   SDL_Surface* s = TTF_RenderUTF8_Blended(font_, utf8.c_str(), SDL_Color{255, 255, 255, 255});
-  if (!s) return nullptr;
+  if (!s) return false;
+  ++rendered_;
   SDL_Texture* tex = SDL_CreateTextureFromSurface(screen->Renderer(), s);
-  int w = s->w, h = s->h;
+  c.texW = s->w;
+  c.texH = s->h;
   SDL_FreeSurface(s);
-  if (!tex) return nullptr;
+  if (!tex) return false;
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-  while (cache_.size() >= kCacheLimit && !uses_.empty()) {
-    auto old = cache_.find(uses_.back());
-    if (old != cache_.end()) {
-      if (old->second.texture && TOmegaScreen::RendererAlive(old->second.serial))
-        SDL_DestroyTexture(old->second.texture);
-      cache_.erase(old);
-    }
-    uses_.pop_back();
-  }
-  uses_.push_front(cp1251);
-  TCached& c = cache_[cp1251];
   c.texture = tex;
-  c.w = w;
-  c.h = h;
   c.serial = screen->RendererSerial();
-  c.use = uses_.begin();
-  return &c;
+  c.scaleMode = -1;
+  if (&c == &scratch_) return true;
+  const size_t bytes = size_t(c.texW) * size_t(c.texH) * 4;
+  // The text being drawn is the one used last, so it is never evicted.
+  while (bytes_ + bytes > kCacheBytes && cache_.size() > 1) Evict();
+  bytes_ += bytes;
+  return true;
 }
 
 void TOmegaFont::TextOut(const std::string& cp1251, int x, int y) {
   if (cp1251.empty()) return;
-  TCached* c = Rendered(cp1251);
+  TOmegaScreen* screen = TargetScreen();
+  if (!screen || !screen->Renderer()) return;
+  TCached* c = Lookup(cp1251);
   if (!c) return;
+  // Made on a renderer that is gone or another one: made anew.
+  if ((!c->texture || c->serial != screen->RendererSerial()) && !MakeTexture(*c, cp1251, screen))
+    return;
+  SDL_Renderer* r = screen->Renderer();
+  const int mode = screen->SmoothSampling() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+  if (c->scaleMode != mode) {
+    SDL_RenderFlush(r);  // queued draws would take up the new mode too
+    SDL_SetTextureScaleMode(c->texture, SDL_ScaleMode(mode));
+    c->scaleMode = mode;
+  }
   SDL_SetTextureColorMod(c->texture, color_.r, color_.g, color_.b);
   SDL_SetTextureAlphaMod(c->texture, color_.a);
-  SDL_Rect dst{x, y, c->w, c->h};
-  SDL_RenderCopy(TargetScreen()->Renderer(), c->texture, nullptr, &dst);
+  SDL_Rect dst{x, y, c->texW, c->texH};
+  if (std::vector<TDrawLogEntry>* log = DrawLog()) {
+    TDrawLogEntry e;
+    e.font = this, e.text = cp1251, e.x = float(x), e.y = float(y), e.color = color_;
+    e.texture = c->texture, e.srcW = c->texW, e.srcH = c->texH;
+    e.dstX = float(x), e.dstY = float(y), e.dstW = float(c->texW), e.dstH = float(c->texH);
+    log->push_back(e);
+  }
+  SDL_RenderCopy(r, c->texture, nullptr, &dst);
+  if (c == &scratch_) DropTexture(scratch_);
 }
 
 int TOmegaFont::TextWidth(const std::string& cp1251) {
   if (!font_ || cp1251.empty()) return 0;
-  int w = 0, h = 0;
-  if (TTF_SizeUTF8(font_, Cp1251ToUtf8(cp1251).c_str(), &w, &h) != 0) return 0;
-  return w;
+  TCached* c = Lookup(cp1251);
+  return c ? c->width : 0;
 }
 
 int TOmegaFont::TextHeight(const std::string& cp1251) {
   if (!font_) return 0;
   if (cp1251.empty()) return TTF_FontHeight(font_);
-  int w = 0, h = 0;
-  if (TTF_SizeUTF8(font_, Cp1251ToUtf8(cp1251).c_str(), &w, &h) != 0) return TTF_FontHeight(font_);
-  return h;
+  TCached* c = Lookup(cp1251);
+  return c && c->height > 0 ? c->height : TTF_FontHeight(font_);
 }

@@ -2,7 +2,6 @@
 // "Verdana", "Arial", "BinnerD") and resolved to installed fonts with Cyrillic.
 #pragma once
 #include <cstdint>
-#include <list>
 #include <map>
 #include <memory>
 #include <string>
@@ -38,22 +37,36 @@ class TOmegaFont {
   int TextHeight(const std::string& cp1251);
   TTF_Font* Handle() const { return font_; }
 
+  // Texts measured or drawn before keep their size and texture, until the
+  // font changes. At most CacheLimit texts (0: every text afresh) and
+  // kCacheBytes of texture; the least recently used go first.
+  size_t CacheLimit = 256;
+  size_t CachedTexts() const { return cache_.size(); }
+  size_t CachedBytes() const { return bytes_; }
+  uint64_t TextsRendered() const { return rendered_; }  // rasterised so far
+
  private:
   void Release();
   void ReleaseCache();
   TOmegaScreen* TargetScreen() const;
-  // Rendered texts, white, tinted at drawing; the least recently used go
-  // first once the cache is full.
   struct TCached {
-    SDL_Texture* texture = nullptr;
-    int w = 0, h = 0;
-    uint64_t serial = 0;
-    std::list<std::string>::iterator use;
+    int width = 0, height = 0;      // as measured; height 0 when it failed
+    SDL_Texture* texture = nullptr;  // white, tinted at drawing
+    int texW = 0, texH = 0;
+    uint64_t serial = 0;            // the renderer it belongs to
+    int scaleMode = -1;
+    uint64_t used = 0;              // the use count when last used
   };
-  TCached* Rendered(const std::string& cp1251);
-  static constexpr size_t kCacheLimit = 256;
+  TCached* Lookup(const std::string& cp1251);
+  bool MakeTexture(TCached& c, const std::string& cp1251, TOmegaScreen* screen);
+  void DropTexture(TCached& c);
+  void Evict();  // the least recently used text
+  static constexpr size_t kCacheBytes = 4u << 20;
   std::unordered_map<std::string, TCached> cache_;
-  std::list<std::string> uses_;  // most recent first
+  uint64_t uses_ = 0;            // lookups so far
+  TCached scratch_;              // the text of the moment when nothing is kept
+  size_t bytes_ = 0;             // of the textures kept
+  uint64_t rendered_ = 0;
   TTF_Font* font_ = nullptr;
   TRGBA color_ = OpaqueWhite;
   std::string key_;

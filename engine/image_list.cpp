@@ -36,6 +36,8 @@ std::string LowerExt(const std::string& path) {
   return e;
 }
 
+std::vector<TDrawLogEntry>* g_drawLog = nullptr;
+
 SDL_BlendMode ToSdl(TBlendMode b) {
   switch (b) {
     case TBlendMode::Additive: return SDL_BLENDMODE_ADD;
@@ -46,6 +48,9 @@ SDL_BlendMode ToSdl(TBlendMode b) {
 }
 
 }  // namespace
+
+void SetDrawLog(std::vector<TDrawLogEntry>* log) { g_drawLog = log; }
+std::vector<TDrawLogEntry>* DrawLog() { return g_drawLog; }
 
 // ---- TPicture ----
 
@@ -69,11 +74,10 @@ void TPicture::LoadFile(const std::string& winPath) {
 void TPicture::Assign(SDL_Surface* rgbaSurface) {
   if (surface_ && surface_ != rgbaSurface) SDL_FreeSurface(surface_);
   surface_ = ToRgba(rgbaSurface);
+  width_ = surface_ ? surface_->w : 0;
+  height_ = surface_ ? surface_->h : 0;
   ++version_;
 }
-
-int TPicture::Width() const { return surface_ ? surface_->w : 0; }
-int TPicture::Height() const { return surface_ ? surface_->h : 0; }
 
 uint32_t TPicture::PixelRGBA(int x, int y) const {
   if (!surface_ || x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return 0;
@@ -86,29 +90,38 @@ uint32_t TPicture::PixelRGBA(int x, int y) const {
 TImageListItem::TImageListItem(TOmegaImageList* owner) : owner_(owner) {}
 TImageListItem::~TImageListItem() { ReleaseTexture(); }
 
-int TImageListItem::Columns() const {
-  if (Picture.Empty()) return 0;
-  int tw = TileWidth > 0 ? TileWidth : Picture.Width();
-  return std::max(1, Picture.Width() / tw);
+const TImageListItem::TTiles& TImageListItem::Tiles() const {
+  if (tiles_.version == Picture.Version() && tiles_.tileW == TileWidth && tiles_.tileH == TileHeight)
+    return tiles_;
+  TTiles t;
+  t.version = Picture.Version();
+  t.tileW = TileWidth;
+  t.tileH = TileHeight;
+  if (!Picture.Empty()) {
+    t.w = TileWidth > 0 ? TileWidth : Picture.Width();
+    t.h = TileHeight > 0 ? TileHeight : Picture.Height();
+    t.columns = std::max(1, Picture.Width() / t.w);
+    t.count = t.columns * std::max(1, Picture.Height() / t.h);
+  }
+  tiles_ = t;
+  return tiles_;
 }
 
-int TImageListItem::PatternCount() const {
-  if (Picture.Empty()) return 0;
-  int th = TileHeight > 0 ? TileHeight : Picture.Height();
-  return Columns() * std::max(1, Picture.Height() / th);
-}
+int TImageListItem::Columns() const { return Tiles().columns; }
+
+int TImageListItem::PatternCount() const { return Tiles().count; }
 
 TRect TImageListItem::PatternRect(int pattern) const {
-  int count = PatternCount();
-  if (count == 0) return TRect{};
+  const TTiles& t = Tiles();
+  if (t.count == 0) return TRect{};
   // Out-of-range patterns wrap, as animation counters run on.
-  pattern %= count;
-  if (pattern < 0) pattern += count;
-  int tw = TileWidth > 0 ? TileWidth : Picture.Width();
-  int th = TileHeight > 0 ? TileHeight : Picture.Height();
-  int cols = Columns();
-  int left = (pattern % cols) * tw, top = (pattern / cols) * th;
-  return TRect{left, top, left + tw, top + th};
+  if (pattern < 0 || pattern >= t.count) {
+    pattern %= t.count;
+    if (pattern < 0) pattern += t.count;
+  }
+  const int row = t.columns == 1 ? pattern : pattern / t.columns;
+  const int left = (pattern - row * t.columns) * t.w, top = row * t.h;
+  return TRect{left, top, left + t.w, top + t.h};
 }
 
 bool TImageListItem::PixelOpaque(int pattern, int x, int y) const {
@@ -123,7 +136,7 @@ SDL_Texture* TImageListItem::Texture() {
   if (!screen || !screen->Renderer() || Picture.Empty()) return nullptr;
   if (texture_ && textureSerial_ == screen->RendererSerial() &&
       pictureVersion_ == Picture.Version()) {
-    SDL_ScaleMode want = screen->LinearFilter() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+    SDL_ScaleMode want = screen->SmoothSampling() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
     if (scaleMode_ != int(want)) {
       // Queued draws would otherwise take up the new mode too.
       SDL_RenderFlush(screen->Renderer());
@@ -139,7 +152,7 @@ SDL_Texture* TImageListItem::Texture() {
   textureSerial_ = screen->RendererSerial();
   SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
   blend_ = int(SDL_BLENDMODE_BLEND);
-  SDL_ScaleMode mode = screen->LinearFilter() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+  SDL_ScaleMode mode = screen->SmoothSampling() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
   SDL_SetTextureScaleMode(texture_, mode);
   scaleMode_ = int(mode);
   mod_ = OpaqueWhite;
@@ -189,6 +202,16 @@ void TImageListItem::DrawEx(float x, float y, int pattern, float scaleX, float s
     blend_ = int(bm);
   }
   int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0);
+  if (g_drawLog) {
+    TDrawLogEntry e;
+    e.item = this, e.pattern = pattern, e.x = x, e.y = y, e.angle = angle, e.color = color;
+    e.scaleX = scaleX, e.scaleY = scaleY, e.originX = originX, e.originY = originY;
+    e.mirrorX = mirrorX, e.mirrorY = mirrorY, e.blend = blend, e.texture = tex;
+    e.srcX = src.x, e.srcY = src.y, e.srcW = src.w, e.srcH = src.h;
+    e.dstX = dst.x, e.dstY = dst.y, e.dstW = dst.w, e.dstH = dst.h;
+    e.centreX = centre.x, e.centreY = centre.y, e.flip = flip;
+    g_drawLog->push_back(e);
+  }
   if (angle == 0.0f && flip == 0)
     SDL_RenderCopyF(screen->Renderer(), tex, &src, &dst);
   else

@@ -7,10 +7,36 @@
 #include "types.h"
 
 class TOmegaScreen;
+class TOmegaFont;
+class TImageListItem;
 struct SDL_Surface;
 struct SDL_Texture;
 
 enum class TBlendMode { Normal, Additive, Multiply };
+
+// One draw of a frame: what the engine was asked for (a tile of an item, or
+// a text of a font) and what it handed the renderer. Kept only while a log
+// is set, so that a frame's draws can be replayed and costed.
+struct TDrawLogEntry {
+  TImageListItem* item = nullptr;
+  int pattern = 0;
+  float scaleX = 1, scaleY = 1, originX = 0.5f, originY = 0.5f;
+  bool mirrorX = false, mirrorY = false;
+  TOmegaFont* font = nullptr;
+  std::string text;                   // CP1251
+  float x = 0, y = 0, angle = 0;
+  TRGBA color = OpaqueWhite;
+  TBlendMode blend = TBlendMode::Normal;
+  // As issued: the texture, its source rectangle, the target rectangle,
+  // the centre of rotation and the SDL flip flags.
+  SDL_Texture* texture = nullptr;
+  int srcX = 0, srcY = 0, srcW = 0, srcH = 0;
+  float dstX = 0, dstY = 0, dstW = 0, dstH = 0, centreX = 0, centreY = 0;
+  int flip = 0;
+};
+// Every draw goes into log until it is set back to null.
+void SetDrawLog(std::vector<TDrawLogEntry>* log);
+std::vector<TDrawLogEntry>* DrawLog();
 
 // A decoded picture (32-bit RGBA). Owns its surface.
 class TPicture {
@@ -23,8 +49,8 @@ class TPicture {
   void LoadFile(const std::string& winPath);
   // Takes ownership of an RGBA surface.
   void Assign(SDL_Surface* rgbaSurface);
-  int Width() const;
-  int Height() const;
+  int Width() const { return width_; }
+  int Height() const { return height_; }
   bool Empty() const { return surface_ == nullptr; }
   SDL_Surface* Surface() const { return surface_; }
   uint64_t Version() const { return version_; }  // changes with every new picture
@@ -33,6 +59,7 @@ class TPicture {
  private:
   SDL_Surface* surface_ = nullptr;
   uint64_t version_ = 0;
+  int width_ = 0, height_ = 0;  // read at every draw: kept beside the pointer
 };
 
 class TOmegaImageList;
@@ -62,6 +89,15 @@ class TImageListItem {
   void ReleaseTexture();
 
  private:
+  // The tile grid, worked out again only when the picture or the tile size
+  // changes: every draw needs it.
+  struct TTiles {
+    uint64_t version = 0;
+    int tileW = -1, tileH = -1;   // as set when worked out
+    int w = 0, h = 0, columns = 0, count = 0;
+  };
+  const TTiles& Tiles() const;
+  mutable TTiles tiles_;
   TOmegaImageList* owner_;
   SDL_Texture* texture_ = nullptr;
   uint64_t textureSerial_ = 0;  // the renderer the texture belongs to

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <set>
+#include <vector>
 
 namespace {
 TOmegaScreen* g_current = nullptr;
@@ -90,17 +91,7 @@ bool TOmegaScreen::Initialize() {
     SDL_RenderSetLogicalSize(renderer_, Width, Height);
     FullScreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
   }
-  // The picture is drawn into a texture of its own, so that read-backs and
-  // letterboxing do not depend on the window's size.
-  if (SDL_RenderTargetSupported(renderer_)) {
-    target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, Width,
-                                Height);
-    if (target_) {
-      SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
-      SDL_SetTextureScaleMode(target_, SDL_ScaleModeLinear);
-      SDL_SetRenderTarget(renderer_, target_);
-    }
-  }
+  if (wantTarget_) SetPictureTexture(true);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
@@ -125,6 +116,24 @@ void TOmegaScreen::ToggleFullScreen() {
 
 void TOmegaScreen::SetLinearFilter(bool linear) { linear_ = linear; }
 
+void TOmegaScreen::SetPictureTexture(bool on) {
+  wantTarget_ = on;
+  if (!renderer_ || on == (target_ != nullptr)) return;
+  if (!on) {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_DestroyTexture(target_);
+    target_ = nullptr;
+    return;
+  }
+  if (!SDL_RenderTargetSupported(renderer_)) return;
+  target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, Width,
+                              Height);
+  if (!target_) return;
+  SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
+  SDL_SetTextureScaleMode(target_, SDL_ScaleModeLinear);
+  SDL_SetRenderTarget(renderer_, target_);
+}
+
 void TOmegaScreen::Clear(TRGBA c) {
   if (!renderer_) return;
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
@@ -134,6 +143,9 @@ void TOmegaScreen::Clear(TRGBA c) {
 bool TOmegaScreen::BeginScene() {
   if (!renderer_) return false;
   inScene_ = true;
+  float sx = 1, sy = 1;
+  if (!target_) SDL_RenderGetScale(renderer_, &sx, &sy);
+  scaled_ = sx != 1.0f || sy != 1.0f;
   return true;
 }
 
@@ -164,11 +176,43 @@ TPoint TOmegaScreen::WindowToLogical(int wx, int wy) const {
   return TPoint{std::clamp(lx, 0, Width - 1), std::clamp(ly, 0, Height - 1)};
 }
 
+// Reads part of the 800 x 600 picture. A window that shows it scaled is read
+// whole and sampled back at the picture's size.
+bool TOmegaScreen::ReadPicture(int x0, int y0, int w, int h, void* rgba, int pitch) {
+  if (!renderer_) return false;
+  const SDL_Rect r{x0, y0, w, h};
+  int ow = Width, oh = Height;
+  if (!target_ && !offscreen_ && SDL_GetRendererOutputSize(renderer_, &ow, &oh) != 0) return false;
+  if (target_ || offscreen_ || (ow == Width && oh == Height))
+    return SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_RGBA32, rgba, pitch) == 0;
+  if (ow <= 0 || oh <= 0) return false;
+  std::vector<uint32_t> all(size_t(ow) * size_t(oh));
+  // Without the logical size the read-back covers the whole window.
+  int lw = 0, lh = 0;
+  SDL_RenderGetLogicalSize(renderer_, &lw, &lh);
+  SDL_RenderSetLogicalSize(renderer_, 0, 0);
+  SDL_RenderSetViewport(renderer_, nullptr);
+  const bool ok =
+      SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, all.data(), ow * 4) == 0;
+  SDL_RenderSetLogicalSize(renderer_, lw, lh);
+  if (!ok) return false;
+  const double scale = std::min(double(ow) / Width, double(oh) / Height);
+  const double offX = (ow - Width * scale) / 2, offY = (oh - Height * scale) / 2;
+  for (int y = 0; y < r.h; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(rgba) + size_t(y) * size_t(pitch));
+    const int sy = std::clamp(int(offY + (r.y + y + 0.5) * scale), 0, oh - 1);
+    for (int x = 0; x < r.w; ++x) {
+      const int sx = std::clamp(int(offX + (r.x + x + 0.5) * scale), 0, ow - 1);
+      row[x] = all[size_t(sy) * size_t(ow) + size_t(sx)];
+    }
+  }
+  return true;
+}
+
 TRGBA TOmegaScreen::ReadPixel(int x, int y) {
   if (!renderer_ || x < 0 || y < 0 || x >= Width || y >= Height) return TRGBA{0, 0, 0, 0};
   uint8_t px[4] = {0, 0, 0, 0};
-  SDL_Rect r{x, y, 1, 1};
-  if (SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_RGBA32, px, 4) != 0) return TRGBA{0, 0, 0, 0};
+  if (!ReadPicture(x, y, 1, 1, px, 4)) return TRGBA{0, 0, 0, 0};
   return TRGBA{px[0], px[1], px[2], px[3]};
 }
 
@@ -176,8 +220,7 @@ bool TOmegaScreen::CaptureToPng(const std::string& path) {
   if (!renderer_) return false;
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, Width, Height, 32, SDL_PIXELFORMAT_RGBA32);
   if (!s) return false;
-  SDL_Rect r{0, 0, Width, Height};
-  bool ok = SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) == 0 &&
+  bool ok = ReadPicture(0, 0, Width, Height, s->pixels, s->pitch) &&
             IMG_SavePNG(s, path.c_str()) == 0;
   SDL_FreeSurface(s);
   return ok;

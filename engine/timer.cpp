@@ -1,6 +1,10 @@
 #include "engine/timer.h"
 
-#include <SDL.h>
+#include <sys/prctl.h>
+#include <time.h>
+
+#include <algorithm>
+#include <cerrno>
 
 TFramePacer::TFramePacer(int maxFps) : periodUs_(0) { SetMaxFps(maxFps); }
 
@@ -36,23 +40,77 @@ int64_t TFramePacer::Remaining(int64_t nowUs) const {
   return next_ - nowUs;
 }
 
+// ---- clocks ----
+
 namespace {
-int64_t NowUs() {
-  static const uint64_t freq = SDL_GetPerformanceFrequency();
-  uint64_t c = SDL_GetPerformanceCounter();
-  return int64_t(c / freq * 1000000 + (c % freq) * 1000000 / freq);
-}
+class TSystemClock : public TTimerClock {
+ public:
+  int64_t NowUs() override {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return int64_t(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
+  }
+
+  void SleepUntil(int64_t untilUs) override {
+    // The default timer slack (50 us) would add to every wake-up of the
+    // frame loop; this thread asks for exact ones.
+    thread_local bool exact = false;
+    if (!exact) {
+      prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+      exact = true;
+    }
+    timespec t{time_t(untilUs / 1000000), long(untilUs % 1000000) * 1000};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, nullptr) == EINTR) {
+    }
+  }
+
+  void SpinPause() override {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+  }
+};
 }  // namespace
+
+TTimerClock& SystemTimerClock() {
+  static TSystemClock clock;
+  return clock;
+}
+
+void TSimulatedClock::SleepUntil(int64_t untilUs) {
+  if (untilUs <= Now) return;
+  SleptUs += untilUs + OversleepUs - Now;
+  Now = untilUs + OversleepUs;
+}
+
+void TSimulatedClock::SpinPause() {
+  Now += SpinStepUs;
+  SpunUs += SpinStepUs;
+}
+
+// ---- the timer ----
 
 void TOmegaTimer::Idle() {
   if (!Enabled) return;
   pacer_.SetMaxFps(MaxFPS);
-  int64_t now = NowUs();
-  int64_t rest = pacer_.Remaining(now);
-  // SDL_Delay oversleeps by up to a millisecond; the last stretch is spun.
-  if (rest > 1500) SDL_Delay(Uint32((rest - 1000) / 1000));
-  while (!pacer_.Due(NowUs())) {
+  TTimerClock& clock = clock_ ? *clock_ : SystemTimerClock();
+  int64_t now = clock.NowUs();
+  const int64_t deadline = now + pacer_.Remaining(now);
+  // Sleep to shortly before the deadline, then spin the rest: a sleep alone
+  // wakes too late, a spin alone burns the core.
+  const int64_t wake = deadline - SpinMarginUs();
+  if (wake > now) {
+    clock.SleepUntil(wake);
+    now = clock.NowUs();
+    // A running mean, so that one hiccup of the system moves it little.
+    const int64_t late = std::clamp(now - wake, int64_t(0), kMaxWakeLateUs);
+    wakeLateUs_ += (late - wakeLateUs_) / 8;
   }
+  while (!pacer_.Due(now)) {
+    clock.SpinPause();
+    now = clock.NowUs();
+  }
+  lateness_ = std::max(int64_t(0), now - deadline);
   TickNow();
 }
 

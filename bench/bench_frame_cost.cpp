@@ -1,0 +1,146 @@
+// What a frame of a real screen costs: the real form runs the screen through
+// its own loop (events, the frame timer's wait, the frame) at the 120 cap,
+// and in the same run a bare SDL loop draws the same frame's pictures at the
+// same cap on the same window. Rounds of each alternate; medians of rounds.
+// Goals: CPU per frame <= 1.3 x the bare loop's; frames start within 0.5 ms
+// of their deadlines; peak memory within 20 MB of the bare loop's plus the
+// decoded pictures.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <time.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "app/unit_zq.h"
+#include "bench/bench_game.h"
+#include "bench/registry.h"
+
+namespace {
+
+constexpr int kRounds = 5;
+constexpr int64_t kPeriodNs = 1'000'000'000 / 120;
+
+int FramesPerRound() {
+  const char* v = std::getenv("KV_BENCH_FRAMES");
+  const int n = v ? std::atoi(v) : 0;
+  return n > 0 ? n : 240;
+}
+
+struct TRound {
+  double processMs = 0, threadMs = 0, fps = 0;
+};
+
+template <class F>
+TRound Measure(int frames, F&& frame) {
+  frame();  // the first one starts at once: the timed ones each wait their turn
+  const TCpuTime c0 = CpuNow();
+  const double w0 = WallNow();
+  for (int i = 0; i < frames; ++i) frame();
+  const TCpuTime c1 = CpuNow();
+  const double w1 = WallNow();
+  return TRound{(c1.process - c0.process) * 1000 / frames, (c1.thread - c0.thread) * 1000 / frames,
+                frames / (w1 - w0)};
+}
+
+// A bare loop's wait: an absolute-time sleep to the next deadline.
+struct TBareClock {
+  timespec next{};
+  TBareClock() { clock_gettime(CLOCK_MONOTONIC, &next); }
+  void Wait() {
+    next.tv_nsec += kPeriodNs;
+    while (next.tv_nsec >= 1'000'000'000) {
+      next.tv_nsec -= 1'000'000'000;
+      ++next.tv_sec;
+    }
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    // Behind by a whole frame: start afresh rather than race.
+    if (now.tv_sec > next.tv_sec + 1) next = now;
+    clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr);
+  }
+};
+
+double Percentile(std::vector<double> v, double q) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, size_t(q * double(v.size())))];
+}
+
+void FrameCost(benchmark::State& state, const TBenchScreen* s) {
+  std::string why;
+  if (!EnterScreen(*s, &why)) {
+    state.SkipWithError(why.c_str());
+    return;
+  }
+  TForm1& f = *BenchForm();
+  SDL_Renderer* r = f.OmegaScreen1.Renderer();
+  std::vector<double> lateUs;
+  auto engineFrame = [&] {
+    Application.PumpEvents();
+    f.OmegaTimer1.Idle();
+    lateUs.push_back(double(f.OmegaTimer1.LastLatenessUs()));
+  };
+  const int frames = FramesPerRound();
+  Measure(120, engineFrame);  // the timer learns the machine
+  lateUs.clear();
+  const std::vector<TDrawLogEntry> draws = RecordFrame();
+  TBareDraws bare(r, draws);
+  TBareClock bareClock;
+  auto bareFrame = [&] {
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+    }
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    bare.Draw();
+    SDL_RenderPresent(r);
+    bareClock.Wait();
+  };
+  std::vector<double> ep, et, bp, bt, efps, bfps;
+  int round = 0;
+  for (auto _ : state) {
+    TRound e, b;
+    if (round++ % 2 == 0) {
+      e = Measure(frames, engineFrame);
+      bareClock = TBareClock();
+      b = Measure(frames, bareFrame);
+    } else {
+      bareClock = TBareClock();
+      b = Measure(frames, bareFrame);
+      e = Measure(frames, engineFrame);
+    }
+    ep.push_back(e.processMs), et.push_back(e.threadMs), efps.push_back(e.fps);
+    bp.push_back(b.processMs), bt.push_back(b.threadMs), bfps.push_back(b.fps);
+    state.SetIterationTime(e.processMs / 1000 * frames);
+  }
+  const double mep = Median(ep), mbp = Median(bp), met = Median(et), mbt = Median(bt);
+  state.counters["cpu_ms_engine"] = mep;
+  state.counters["cpu_ms_bare"] = mbp;
+  state.counters["cpu_ratio"] = mbp > 0 ? mep / mbp : 0;
+  state.counters["main_ms_engine"] = met;
+  state.counters["main_ms_bare"] = mbt;
+  state.counters["main_ratio"] = mbt > 0 ? met / mbt : 0;
+  state.counters["fps_engine"] = Median(efps);
+  state.counters["fps_bare"] = Median(bfps);
+  state.counters["late_p50_us"] = Percentile(lateUs, 0.5);
+  state.counters["late_p90_us"] = Percentile(lateUs, 0.9);
+  state.counters["late_p99_us"] = Percentile(lateUs, 0.99);
+  state.counters["draws"] = double(draws.size());
+  const TPeakMemory m = MeasurePeakMemory(*s);
+  state.counters["peak_mb_game"] = m.gameMb;
+  state.counters["peak_mb_bare"] = m.bareMb;
+  state.counters["pictures_mb"] = m.picturesMb;
+  if (m.gameMb >= 0 && m.bareMb >= 0 && m.picturesMb >= 0)
+    state.counters["peak_mb_over"] = m.gameMb - m.bareMb - m.picturesMb;
+}
+
+}  // namespace
+
+void RegisterFrameCostBenchmark(const TBenchScreen& s) {
+  benchmark::RegisterBenchmark((std::string("FrameCost/") + s.name).c_str(), FrameCost, &s)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(kRounds);
+}
