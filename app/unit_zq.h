@@ -43,6 +43,8 @@ constexpr uint8_t ScreenInGameExit = 0, ScreenLogo = 1, ScreenMainMenu = 2, Scre
                   ScreenDeleteConfirm = 19, ScreenStageSelect = 20, ScreenEndGame = 21,
                   ScreenShare = 22;
 
+struct TConfigValues;
+
 class TForm1 : public TForm {
  public:
   TForm1();
@@ -80,6 +82,7 @@ class TForm1 : public TForm {
   // Settings and shared helpers.
   void SaveConfig();
   void ReadConfig();          // step 15 of FormCreate
+  TConfigValues ConfigValues() const;   // the settings as they stand now
   void ApplySoundVolume();    // the volume formula, every effect
   void PlaySound(const std::string& name);
   void PlayMusic(const std::string& name);   // stop the playing module, play name
