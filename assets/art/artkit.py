@@ -35,6 +35,19 @@ def surface(w, h):
     return s, cairo.Context(s)
 
 
+def strip(tw, th, n, draw_tile):
+    """A picture of n tiles side by side; draw_tile(ctx, k) draws tile k at (0, 0)."""
+    surf, ctx = surface(tw * n, th)
+    for k in range(n):
+        ctx.save()
+        ctx.rectangle(k * tw, 0, tw, th)
+        ctx.clip()
+        ctx.translate(k * tw, 0)
+        draw_tile(ctx, k)
+        ctx.restore()
+    return surf
+
+
 def rounded_rect(ctx, x, y, w, h, r):
     r = min(r, w / 2, h / 2)
     ctx.new_sub_path()
