@@ -186,6 +186,7 @@ class TForm1 : public TForm {
   void SetUpGameOver(); void GameOverFrame(); void TearDownGameOver();
   void SetUpEndGame(); void EndGameFrame(); void TearDownEndGame();
   void BuildGameOverGui();
+  void ShowAnswerButtons(bool shown);   // the yes and no answers, both or neither
   void OnGameOverYesClick(); void OnGameOverNoClick();
   void LevelLoadFailed(const std::string& why);   // back to the stage select
   void SetUpScoreScreen(uint8_t screen);          // shared by screens 10 and 21
@@ -193,6 +194,7 @@ class TForm1 : public TForm {
   void FinishGameFrame();                         // end drawing, end scene
   void MoveCursorOnly();                          // the cursor and its bubbles
   void DrawGameBack(const std::string& image, int x, int y);
+  void DropGameMenuPicture();                     // an overlay's panel dies and is freed
 
   // Form fields.
   int ProfileCount = 0;
