@@ -1,4 +1,4 @@
-"""Shared drawing kit of the menu art: water, light, bubbles, sand, seaweed,
+"""Shared drawing kit of the menu and game art: water, light, bubbles, sand, seaweed,
 creatures, panels, glossy buttons and outlined text, all in one palette."""
 import math
 import random
