@@ -329,7 +329,7 @@ TConfigRead ParseConfig(const std::string& bytes, const TConfigValues& start) {
   return result;
 }
 
-void TForm1::SaveConfig() {
+TConfigValues TForm1::ConfigValues() const {
   TConfigValues c;
   c.FullScreen = FullScreenWanted;
   c.Music = MusicOn;
@@ -340,7 +340,11 @@ void TForm1::SaveConfig() {
   c.ProfileCount = ProfileCount;
   c.CurrentProfile = CurrentProfile;
   c.Profiles = Profiles;
-  const std::string data = FormatConfig(c);
+  return c;
+}
+
+void TForm1::SaveConfig() {
+  const std::string data = FormatConfig(ConfigValues());
 
   // The old file is replaced only by a complete new one, so a failed or
   // interrupted save never leaves a damaged file behind.
@@ -393,17 +397,8 @@ void TForm1::ReadConfig() {
       return;
     case TFileRead::Ok: break;
   }
-  TConfigValues start;
-  start.FullScreen = FullScreenWanted;
-  start.Music = MusicOn;
-  start.Volume = SoundVolume;
-  start.ExtraText = ExtraText;
-  start.PlayerName = PlayerName;
-  start.HighScores = HighScores;
-  start.ProfileCount = ProfileCount;
-  start.CurrentProfile = CurrentProfile;
-  start.Profiles = Profiles;
-  const TConfigRead read = ParseConfig(bytes, start);
+  // What the file lacks keeps its value from before the read.
+  const TConfigRead read = ParseConfig(bytes, ConfigValues());
   const TConfigValues& c = read.values;
   if (c.FullScreen && !FullScreenWanted) {
     FullScreenWanted = true;

@@ -43,6 +43,8 @@ constexpr uint8_t ScreenInGameExit = 0, ScreenLogo = 1, ScreenMainMenu = 2, Scre
                   ScreenDeleteConfirm = 19, ScreenStageSelect = 20, ScreenEndGame = 21,
                   ScreenShare = 22;
 
+struct TConfigValues;
+
 class TForm1 : public TForm {
  public:
   TForm1();
@@ -80,6 +82,7 @@ class TForm1 : public TForm {
   // Settings and shared helpers.
   void SaveConfig();
   void ReadConfig();          // step 15 of FormCreate
+  TConfigValues ConfigValues() const;   // the settings as they stand now
   void ApplySoundVolume();    // the volume formula, every effect
   void PlaySound(const std::string& name);
   void PlayMusic(const std::string& name);   // stop the playing module, play name
@@ -183,6 +186,7 @@ class TForm1 : public TForm {
   void SetUpGameOver(); void GameOverFrame(); void TearDownGameOver();
   void SetUpEndGame(); void EndGameFrame(); void TearDownEndGame();
   void BuildGameOverGui();
+  void ShowAnswerButtons(bool shown);   // the yes and no answers, both or neither
   void OnGameOverYesClick(); void OnGameOverNoClick();
   void LevelLoadFailed(const std::string& why);   // back to the stage select
   void SetUpScoreScreen(uint8_t screen);          // shared by screens 10 and 21
@@ -190,6 +194,7 @@ class TForm1 : public TForm {
   void FinishGameFrame();                         // end drawing, end scene
   void MoveCursorOnly();                          // the cursor and its bubbles
   void DrawGameBack(const std::string& image, int x, int y);
+  void DropGameMenuPicture();                     // an overlay's panel dies and is freed
 
   // Form fields.
   int ProfileCount = 0;

@@ -15,10 +15,7 @@ void TForm1::EndGameFrame() {
   if (ScreenTicks >= 0 && ScreenTicks < kAnswersAt) ++ScreenTicks;
   if (ScreenTicks == kAnswersAt) {
     if (GameMenuPicture) GameMenuPicture->Visible = true;
-    for (int i = 0; i < 2; ++i) {
-      Buttons[i]->Enabled = true;
-      Buttons[i]->Visible = true;
-    }
+    ShowAnswerButtons(true);
     ScreenTicks = kAnswersAt + 1;
   }
   BeginGameFrame();

@@ -35,9 +35,13 @@ void TForm1::BuildGameOverGui() {
   NewGuiPage();
   Buttons[0] = AddButton("b_yes1", 278, 360, &TForm1::OnGameOverYesClick, &GameImageList);
   Buttons[1] = AddButton("b_no1", 419, 360, &TForm1::OnGameOverNoClick, &GameImageList);
+  ShowAnswerButtons(false);
+}
+
+void TForm1::ShowAnswerButtons(bool shown) {
   for (int i = 0; i < 2; ++i) {
-    Buttons[i]->Enabled = false;
-    Buttons[i]->Visible = false;
+    Buttons[i]->Enabled = shown;
+    Buttons[i]->Visible = shown;
   }
 }
 
@@ -45,10 +49,7 @@ void TForm1::GameOverFrame() {
   if (ScreenTicks >= 0 && ScreenTicks < kAnswersAt) ++ScreenTicks;
   if (ScreenTicks == kAnswersAt) {
     if (GameMenuPicture) GameMenuPicture->SetImage(GameImageList.ImageList.Find("scr_youlose"));
-    for (int i = 0; i < 2; ++i) {
-      Buttons[i]->Enabled = true;
-      Buttons[i]->Visible = true;
-    }
+    ShowAnswerButtons(true);
     ScreenTicks = kAnswersAt + 1;
   }
   BeginGameFrame();

@@ -39,9 +39,7 @@ void TForm1::InGameExitFrame() {
 }
 
 void TForm1::TearDownInGameExit() {
-  if (GameMenuPicture) GameMenuPicture->Dead();
-  OmegaSprite1.Dead();
-  GameMenuPicture = nullptr;
+  DropGameMenuPicture();
   if (CursorSprite) CursorSprite->Visible = false;
   FreeGui();
   OmegaBitmapFont1.CreateFromFont("BinnerD", GuiCharacterSet(), 14, 0);

@@ -53,6 +53,12 @@ void TForm1::DrawGameBack(const std::string& image, int x, int y) {
     item->DrawEx(float(x), float(y), 0, 1.0f, 1.0f, 0.0f, OpaqueWhite);
 }
 
+void TForm1::DropGameMenuPicture() {
+  if (GameMenuPicture) GameMenuPicture->Dead();
+  OmegaSprite1.Dead();
+  GameMenuPicture = nullptr;
+}
+
 void TForm1::MoveCursorOnly() {
   // Only the pointer and its trail move; the game beneath stands still.
   if (CursorSprite) CursorSprite->Move(0);

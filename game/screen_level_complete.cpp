@@ -47,7 +47,5 @@ void TForm1::LevelCompleteFrame() {
 }
 
 void TForm1::TearDownLevelComplete() {
-  if (GameMenuPicture) GameMenuPicture->Dead();
-  OmegaSprite1.Dead();
-  GameMenuPicture = nullptr;
+  DropGameMenuPicture();
 }

@@ -34,8 +34,6 @@ void TForm1::PauseFrame() {
 }
 
 void TForm1::TearDownPause() {
-  if (GameMenuPicture) GameMenuPicture->Dead();
-  OmegaSprite1.Dead();
-  GameMenuPicture = nullptr;
+  DropGameMenuPicture();
   if (CursorSprite) CursorSprite->Visible = false;
 }

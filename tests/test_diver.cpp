@@ -26,6 +26,18 @@ class DiverTest : public GameWorldTest {
     return out;
   }
   std::string Picture() const { return Diver().Image ? Diver().Image->Name : ""; }
+  // Runs frames first..last (counted as the test counts them) and gives
+  // those in which the diver's tile changed.
+  std::vector<int> TileChanges(int first, int last) {
+    std::vector<int> changes;
+    int tile = Diver().PatternIndex;
+    for (int f = first; f <= last; ++f) {
+      Frames();
+      if (Diver().PatternIndex != tile) changes.push_back(f);
+      tile = Diver().PatternIndex;
+    }
+    return changes;
+  }
   void ReleaseAll() {
     for (int k : {37, 38, 39, 40, 65, 68, 83, 87}) Release(k);
     for (auto& latch : KeyStates) latch = 0;
@@ -134,14 +146,7 @@ TEST_F(DiverTest, KeyCombinations) {
 TEST_F(DiverTest, AnimationStepsEvery14FramesWhileMoving) {
   Open();
   Hold(vk::Right);
-  std::vector<int> changes;
-  int last = Diver().PatternIndex;
-  for (int f = 1; f <= 60; ++f) {
-    Frames();
-    if (Diver().PatternIndex != last) changes.push_back(f);
-    last = Diver().PatternIndex;
-  }
-  EXPECT_EQ(changes, (std::vector<int>{15, 29, 43, 57}));
+  EXPECT_EQ(TileChanges(1, 60), (std::vector<int>{15, 29, 43, 57}));
   EXPECT_EQ(Diver().PatternIndex, 0) << "3 is followed by 0";
 }
 
@@ -173,14 +178,7 @@ TEST_F(DiverTest, DancesAfter400IdleFrames) {
   Frames();
   EXPECT_EQ(Picture(), "vodolaz_dance");
   EXPECT_EQ(Diver().Pose, 6);
-  std::vector<int> changes;
-  int last = Diver().PatternIndex;
-  for (int f = 402; f <= 500; ++f) {
-    Frames();
-    if (Diver().PatternIndex != last) changes.push_back(f);
-    last = Diver().PatternIndex;
-  }
-  EXPECT_EQ(changes, (std::vector<int>{430, 459, 488}));
+  EXPECT_EQ(TileChanges(402, 500), (std::vector<int>{430, 459, 488}));
   // A key ends the dance; the 10 pixels are not given back.
   Hold(vk::Left);
   Frames();

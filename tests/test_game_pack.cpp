@@ -5,15 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <fstream>
-#include <memory>
-#include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "engine/forms.h"
-#include "engine/image_list.h"
+#include "tests/support/built_pack.h"
+#include "tests/support/menu_fixture.h"
 
 namespace {
 
@@ -39,75 +35,29 @@ const TNeeded kNeeded[] = {
     {"b_no1", 2},
 };
 
-class GamePackTest : public ::testing::Test {
+class GamePackTest : public BuiltPackTest<GamePackTest> {
+ public:
+  static constexpr const char* kPack = "Data/data2.oil";
+
  protected:
-  static void SetUpTestSuite() {
-    InfoDialogLog().clear();
-    list_ = std::make_unique<TOmegaImageList>();
-    loaded_ = list_->ImageList.LoadFromFile(std::string(KV_RUN_DIR) + "/Data/data2.oil");
-    messages_ = InfoDialogLog();
-    if (InfoDialogOpen()) CloseInfoDialog();
-  }
-  static void TearDownTestSuite() { list_.reset(); }
-
-  static TImageListItem* Find(const std::string& name) { return list_->ImageList.Find(name); }
-
   static int Alpha(const TImageListItem* item, int tile, int x, int y) {
-    TRect r = item->PatternRect(tile);
-    return item->Picture.PixelRGBA(r.Left + x, r.Top + y) & 0xFF;
+    return Pixel(item, tile, x, y) & 0xFF;
   }
 
   static bool TilesDiffer(const TImageListItem* item, int a, int b) {
-    TRect ra = item->PatternRect(a), rb = item->PatternRect(b);
     for (int y = 0; y < item->TileHeight; ++y)
       for (int x = 0; x < item->TileWidth; ++x)
-        if (item->Picture.PixelRGBA(ra.Left + x, ra.Top + y) !=
-            item->Picture.PixelRGBA(rb.Left + x, rb.Top + y))
-          return true;
+        if (Pixel(item, a, x, y) != Pixel(item, b, x, y)) return true;
     return false;
   }
-
-  static std::unique_ptr<TOmegaImageList> list_;
-  static bool loaded_;
-  static std::vector<std::string> messages_;
 };
 
-std::unique_ptr<TOmegaImageList> GamePackTest::list_;
-bool GamePackTest::loaded_ = false;
-std::vector<std::string> GamePackTest::messages_;
-
-TEST_F(GamePackTest, LoadsWithoutAMessageAndHoldsEachNameOnce) {
-  EXPECT_TRUE(loaded_);
-  EXPECT_TRUE(messages_.empty()) << messages_.front();
-  std::set<std::string> names;
-  for (int i = 0; i < list_->ImageList.Count(); ++i)
-    EXPECT_TRUE(names.insert(list_->ImageList.Items(i)->Name).second)
-        << list_->ImageList.Items(i)->Name;
-}
+TEST_F(GamePackTest, LoadsWithoutAMessageAndHoldsEachNameOnce) { ExpectLoadedWithEachNameOnce(); }
 
 // The picture list in assets/art is the one the game's test fixtures are made
 // from, so the pack must be exactly that list.
 TEST_F(GamePackTest, MatchesThePictureListAndHasEveryNeededName) {
-  std::ifstream tsv(std::string(KV_SOURCE_DIR) + "/assets/art/game_pictures.tsv");
-  ASSERT_TRUE(tsv) << "game_pictures.tsv";
-  std::string line;
-  int rows = 0;
-  while (std::getline(tsv, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    std::istringstream in(line);
-    std::string name;
-    int w, h, tiles, transparent;
-    ASSERT_TRUE(std::getline(in, name, '\t') && in >> w >> h >> tiles >> transparent) << line;
-    ++rows;
-    SCOPED_TRACE(name);
-    const TImageListItem* item = Find(name);
-    ASSERT_NE(item, nullptr);
-    EXPECT_EQ(item->TileWidth, w);
-    EXPECT_EQ(item->TileHeight, h);
-    EXPECT_EQ(item->PatternCount(), tiles);
-    EXPECT_EQ(item->Transparent, transparent == 1);
-  }
-  EXPECT_EQ(rows, list_->ImageList.Count());
+  ExpectExactly(PictureTables()[1].pictures);
   for (const TNeeded& n : kNeeded) {
     const TImageListItem* item = Find(n.name);
     ASSERT_NE(item, nullptr) << n.name;

@@ -4,38 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <map>
-#include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
-#include "engine/forms.h"
-#include "engine/image_list.h"
+#include "tests/support/built_pack.h"
 #include "tests/support/menu_fixture.h"
 
 namespace {
 
-// The pack is read once; every test looks at the same list.
-class MenuPackTest : public ::testing::Test {
+class MenuPackTest : public BuiltPackTest<MenuPackTest> {
+ public:
+  static constexpr const char* kPack = "Data/data1.oil";
+
  protected:
-  static void SetUpTestSuite() {
-    InfoDialogLog().clear();
-    list_ = std::make_unique<TOmegaImageList>();
-    loaded_ = list_->ImageList.LoadFromFile(std::string(KV_RUN_DIR) + "/Data/data1.oil");
-    messages_ = InfoDialogLog();
-    if (InfoDialogOpen()) CloseInfoDialog();
-  }
-  static void TearDownTestSuite() { list_.reset(); }
-
-  static TImageListItem* Find(const std::string& name) { return list_->ImageList.Find(name); }
-
-  // Pixel (x, y) of tile `tile` as 0xRRGGBBAA.
-  static uint32_t Pixel(const TImageListItem* item, int tile, int x, int y) {
-    TRect r = item->PatternRect(tile);
-    return item->Picture.PixelRGBA(r.Left + x, r.Top + y);
-  }
-
   // Share of the pixels in which two tiles differ.
   static double TileDifference(const TImageListItem* item, int a, int b) {
     int differing = 0;
@@ -44,37 +25,12 @@ class MenuPackTest : public ::testing::Test {
         differing += Pixel(item, a, x, y) != Pixel(item, b, x, y);
     return double(differing) / (item->TileWidth * item->TileHeight);
   }
-
-  static std::unique_ptr<TOmegaImageList> list_;
-  static bool loaded_;
-  static std::vector<std::string> messages_;
 };
 
-std::unique_ptr<TOmegaImageList> MenuPackTest::list_;
-bool MenuPackTest::loaded_ = false;
-std::vector<std::string> MenuPackTest::messages_;
-
-TEST_F(MenuPackTest, LoadsWithoutAMessageAndHoldsEachNameOnce) {
-  EXPECT_TRUE(loaded_);
-  EXPECT_TRUE(messages_.empty()) << messages_.front();
-  // A second item of the same name would never be found: the first one wins.
-  std::set<std::string> names;
-  for (int i = 0; i < list_->ImageList.Count(); ++i)
-    EXPECT_TRUE(names.insert(list_->ImageList.Items(i)->Name).second)
-        << list_->ImageList.Items(i)->Name;
-}
+TEST_F(MenuPackTest, LoadsWithoutAMessageAndHoldsEachNameOnce) { ExpectLoadedWithEachNameOnce(); }
 
 TEST_F(MenuPackTest, HoldsExactlyTheListedPicturesWithTheirTileSizesAndTiles) {
-  for (const auto& p : MenuFixturePictures()) {
-    SCOPED_TRACE(p.name);
-    const TImageListItem* item = Find(p.name);
-    ASSERT_NE(item, nullptr);
-    EXPECT_EQ(item->TileWidth, p.tileW);
-    EXPECT_EQ(item->TileHeight, p.tileH);
-    EXPECT_EQ(item->PatternCount(), p.tiles);
-    EXPECT_EQ(item->Transparent, p.transparent);
-  }
-  EXPECT_EQ(list_->ImageList.Count(), int(MenuFixturePictures().size()));
+  ExpectExactly(MenuFixturePictures());
 }
 
 // Where the screens place their controls; a control lies on its screen's

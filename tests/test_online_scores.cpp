@@ -1,16 +1,8 @@
 // The online score exchange against a small server of our own on the
 // loopback, and the score record it sends.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/codec.h"
@@ -21,96 +13,13 @@
 #include "publisher/online_scores.h"
 #include "publisher/server_address.h"
 #include "tests/support/harness.h"
+#include "tests/support/loopback_server.h"
 
 namespace {
 
-std::string Ok(const std::string& body) {
-  return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) +
-         "\r\nConnection: close\r\n\r\n" + body;
-}
-const std::string kServerError = "HTTP/1.1 500 Internal Server Error\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+std::string Ok(const std::string& body) { return HttpReply("200 OK", body); }
+const std::string kServerError = HttpReply("500 Internal Server Error", "");
 const std::string kSilent = "";   // accepts, reads the request, never answers
-
-// Answers connection k with replies[k] (an empty answer for those beyond),
-// keeping every request head.
-class TScoreServer {
- public:
-  explicit TScoreServer(std::vector<std::string> replies) : replies_(std::move(replies)) {
-    fd_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(fd_, 4) != 0)
-      throw std::runtime_error("cannot listen");
-    socklen_t len = sizeof a;
-    getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
-    port_ = ntohs(a.sin_port);
-    thread_ = std::thread([this] { Serve(); });
-  }
-  ~TScoreServer() {
-    done_ = true;
-    shutdown(fd_, SHUT_RDWR);
-    close(fd_);
-    thread_.join();
-  }
-  std::string Host() const { return "127.0.0.1:" + std::to_string(port_); }
-  std::vector<std::string> Requests() {
-    std::lock_guard<std::mutex> lock(m_);
-    return requests_;
-  }
-  // The first line of each request.
-  std::vector<std::string> RequestLines() {
-    std::vector<std::string> lines;
-    for (const std::string& r : Requests()) lines.push_back(r.substr(0, r.find("\r\n")));
-    return lines;
-  }
-
- private:
-  void Serve() {
-    for (size_t k = 0; !done_; ++k) {
-      int c = accept(fd_, nullptr, nullptr);
-      if (c < 0) return;
-      std::string req;
-      char buf[4096];
-      while (req.find("\r\n\r\n") == std::string::npos) {
-        ssize_t n = recv(c, buf, sizeof buf, 0);
-        if (n <= 0) break;
-        req.append(buf, size_t(n));
-      }
-      {
-        std::lock_guard<std::mutex> lock(m_);
-        requests_.push_back(req);
-      }
-      const std::string reply = k < replies_.size() ? replies_[k] : Ok("");
-      if (reply.empty()) {
-        while (!done_ && recv(c, buf, sizeof buf, 0) > 0) {
-        }
-      } else {
-        send(c, reply.data(), reply.size(), MSG_NOSIGNAL);
-      }
-      close(c);
-    }
-  }
-  std::vector<std::string> replies_;
-  int fd_ = -1, port_ = 0;
-  std::mutex m_;
-  std::vector<std::string> requests_;
-  std::atomic<bool> done_{false};
-  std::thread thread_;
-};
-
-// A port on the loopback where nobody listens.
-int FreePort() {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t len = sizeof a;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-  close(fd);
-  return ntohs(a.sin_port);
-}
 
 const char* const kVersionLine = "GET /cgi/version.pl?version&prg=Kelpmarch HTTP/1.1";
 
@@ -208,7 +117,7 @@ TEST_F(OnlineScores, RepliesDecideWhetherTheScoreGoesUp) {
     SCOPED_TRACE(c.what);
     ClearInfoDialogs();
     ExtraText = Rus("доп");
-    TScoreServer server({c.reply, Ok("thanks")});
+    TLoopbackServer server({c.reply, Ok("thanks")});
     SetPublisherHost(server.Host());
     OnlineScoresHttp().TimeoutMs = 300;
     SendOnlineScore(Rus("Кит"), 270);
@@ -227,7 +136,7 @@ TEST_F(OnlineScores, RepliesDecideWhetherTheScoreGoesUp) {
 }
 
 TEST_F(OnlineScores, BothRequestsCarryTheClientsHeaders) {
-  TScoreServer server({Ok("OK|1|2|3|4|"), Ok("")});
+  TLoopbackServer server({Ok("OK|1|2|3|4|"), Ok("")});
   SetPublisherHost(server.Host());
   SendOnlineScore("A", 0);
   std::vector<std::string> requests = server.Requests();
@@ -242,7 +151,7 @@ TEST_F(OnlineScores, BothRequestsCarryTheClientsHeaders) {
 
 TEST_F(OnlineScores, AFailedUploadIsSilent) {
   for (const std::string& upload : {kServerError, kSilent}) {
-    TScoreServer server({Ok("OK"), upload});
+    TLoopbackServer server({Ok("OK"), upload});
     SetPublisherHost(server.Host());
     OnlineScoresHttp().TimeoutMs = 300;
     SendOnlineScore("A", 5);
@@ -252,7 +161,7 @@ TEST_F(OnlineScores, AFailedUploadIsSilent) {
 }
 
 TEST_F(OnlineScores, ARefusedConnectionTellsThePlayer) {
-  SetPublisherHost("127.0.0.1:" + std::to_string(FreePort()));
+  SetPublisherHost("127.0.0.1:" + std::to_string(FreeLoopbackPort()));
   SendOnlineScore("A", 5);
   EXPECT_EQ(InfoDialogText(), "Can't connect to server!");
   EXPECT_EQ(InfoDialogCaption(), "Information");

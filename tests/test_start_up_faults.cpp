@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,8 +16,7 @@
 #include "engine/font.h"
 #include "engine/forms.h"
 #include "engine/sound.h"
-#include "tests/support/harness.h"
-#include "tests/support/menu_fixture.h"
+#include "tests/support/form_fixture.h"
 
 extern char** environ;
 
@@ -42,32 +40,18 @@ void SpoilMenuPack(const std::string& how) {
   if (how == "no pack") WriteTextFile("Data\\data1.oil", "PK\x03\x04 an archive, not a pack");
 }
 
-class StartUpFaults : public HeadlessTest {
+class StartUpFaults : public FormStartTest {
  protected:
-  void SetUp() override {
-    HeadlessTest::SetUp();
-    WriteMenuFixturePack(".");
-    ResetUnitState();
-  }
   void TearDown() override {
     app.reset();
     SetFontFolders({});
-    HeadlessTest::TearDown();
-  }
-  TForm1& Start() {
-    app.reset();
-    ResetUnitState();
-    SoundLog().clear();
-    InfoDialogLog().clear();
-    app = std::make_unique<FormDriver<TForm1>>();
-    return **app;
+    FormStartTest::TearDown();
   }
   bool Closed() { return app->Form()->CloseRequested(); }
   bool MenuMusicStarted() {
     const auto& s = SoundLog();
     return std::find(s.begin(), s.end(), "music:menumusic") != s.end();
   }
-  std::unique_ptr<FormDriver<TForm1>> app;
 };
 
 TEST_F(StartUpFaults, AStartUpMessageHoldsTheLogoUntilItIsClosed) {

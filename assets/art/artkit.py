@@ -1,4 +1,4 @@
-"""Shared drawing kit of the menu art: water, light, bubbles, sand, seaweed,
+"""Shared drawing kit of the menu and game art: water, light, bubbles, sand, seaweed,
 creatures, panels, glossy buttons and outlined text, all in one palette."""
 import math
 import random
@@ -33,6 +33,19 @@ BUTTON_STYLES = {
 def surface(w, h):
     s = cairo.ImageSurface(cairo.FORMAT_ARGB32, w, h)
     return s, cairo.Context(s)
+
+
+def strip(tw, th, n, draw_tile):
+    """A picture of n tiles side by side; draw_tile(ctx, k) draws tile k at (0, 0)."""
+    surf, ctx = surface(tw * n, th)
+    for k in range(n):
+        ctx.save()
+        ctx.rectangle(k * tw, 0, tw, th)
+        ctx.clip()
+        ctx.translate(k * tw, 0)
+        draw_tile(ctx, k)
+        ctx.restore()
+    return surf
 
 
 def rounded_rect(ctx, x, y, w, h, r):

@@ -16,41 +16,13 @@ import cairo  # noqa: E402
 import artkit as K  # noqa: E402
 import game_creatures as C  # noqa: E402
 import game_scenery as S  # noqa: E402
+import picture_table  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 LIST = os.path.join(HERE, "game_pictures.tsv")
 
 # Overlay positions on the screen: the game draws buttons and the score on them.
 OVERLAY_X, OVERLAY_Y = 225, 180
-
-
-def read_list(path):
-    """(name, tile width, tile height, tiles, transparent) per picture line."""
-    rows = []
-    with open(path, encoding="utf-8") as f:
-        for number, line in enumerate(f, 1):
-            line = line.rstrip("\n")
-            if not line.strip() or line.startswith("#"):
-                continue
-            cols = line.split("\t")
-            if len(cols) != 5:
-                raise SystemExit("%s:%d: expected 5 tab-separated columns" % (path, number))
-            name, tw, th, n, transparent = cols
-            rows.append((name, int(tw), int(th), int(n), int(transparent)))
-    return rows
-
-
-def strip(tw, th, n, draw):
-    """n tiles side by side; draw(ctx, k, w, h) draws tile k at (0, 0)."""
-    surf, ctx = K.surface(tw * n, th)
-    for k in range(n):
-        ctx.save()
-        ctx.rectangle(k * tw, 0, tw, th)
-        ctx.clip()
-        ctx.translate(k * tw, 0)
-        draw(ctx, k, tw, th)
-        ctx.restore()
-    return surf
 
 
 def number_box(ctx, x0, x1, y0=12, y1=48):
@@ -258,7 +230,10 @@ def main(argv):
         return 2
     out = argv[1]
     os.makedirs(out, exist_ok=True)
-    pictures = read_list(LIST)
+    try:
+        pictures = picture_table.read(LIST)
+    except (OSError, picture_table.TableError) as e:
+        raise SystemExit(str(e))
     listed = {p[0] for p in pictures}
     missing = [p[0] for p in pictures if p[0] not in DRAWINGS]
     unlisted = sorted(set(DRAWINGS) - listed)
@@ -267,7 +242,8 @@ def main(argv):
                          % (", ".join(missing) or "-", ", ".join(unlisted) or "-"))
     lines_out = ["# name\tpng\ttile width\ttile height\ttransparent"]
     for name, tw, th, n, transparent in pictures:
-        surf = strip(tw, th, n, DRAWINGS[name])
+        draw = DRAWINGS[name]
+        surf = K.strip(tw, th, n, lambda ctx, k: draw(ctx, k, tw, th))
         check(name, surf, tw, n)
         png = name + ".png"
         surf.write_to_png(os.path.join(out, png))

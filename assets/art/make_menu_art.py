@@ -26,19 +26,6 @@ def on_panel(x, y):
     return x - PANEL_X, y - PANEL_Y
 
 
-def strip(tw, th, n, draw_tile):
-    """A picture of n tiles side by side; draw_tile(ctx, k) draws tile k at (0, 0)."""
-    surf, ctx = K.surface(tw * n, th)
-    for k in range(n):
-        ctx.save()
-        ctx.rectangle(k * tw, 0, tw, th)
-        ctx.clip()
-        ctx.translate(k * tw, 0)
-        draw_tile(ctx, k)
-        ctx.restore()
-    return surf
-
-
 # ---------------------------------------------------------------- scenery
 
 def seabed(ctx, w, h, rng, sand_y, weeds=True, left=None, right=None):
@@ -791,8 +778,8 @@ def render(name, tw, th, n, fn):
     except AttributeError:
         takes_size = False
     if takes_size:
-        return strip(tw, th, n, lambda ctx, k: fn(ctx, k, tw, th))
-    return strip(tw, th, n, fn)
+        return K.strip(tw, th, n, lambda ctx, k: fn(ctx, k, tw, th))
+    return K.strip(tw, th, n, fn)
 
 
 def draw_icon(out):

@@ -1,110 +1,22 @@
 #include "tests/support/game_fixture.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
-#include <unistd.h>
 
-#include "engine/oil_pack.h"
 #include "engine/sound.h"
-#include "engine/win_path.h"
 #include "game/player.h"
-#include "tests/support/menu_fixture.h"
 
-namespace fs = std::filesystem;
+namespace {
+const TPictureTable& GameTable() { return PictureTables()[1]; }
+}  // namespace
 
-const std::vector<TGamePicture>& GamePictures() {
-  static const std::vector<TGamePicture> pictures = [] {
-    std::vector<TGamePicture> out;
-    std::ifstream in(std::string(KV_SOURCE_DIR) + "/assets/art/game_pictures.tsv");
-    if (!in) throw std::runtime_error("cannot read assets/art/game_pictures.tsv");
-    for (std::string line; std::getline(in, line);) {
-      if (line.empty() || line[0] == '#') continue;
-      std::istringstream fields(line);
-      TGamePicture p;
-      int transparent = 1;
-      std::getline(fields, p.name, '\t');
-      fields >> p.tileW >> p.tileH >> p.tiles >> transparent;
-      if (!fields || p.name.empty()) throw std::runtime_error("bad picture line: " + line);
-      p.transparent = transparent != 0;
-      out.push_back(p);
-    }
-    return out;
-  }();
-  return pictures;
-}
-
-TGameTileSize GameTileSize(const std::string& name) {
-  for (const auto& p : GamePictures())
+TFixtureSize GameTileSize(const std::string& name) {
+  for (const TFixturePicture& p : GameTable().pictures)
     if (p.name == name) return {p.tileW, p.tileH};
   return {};
 }
 
-namespace {
-// Tiles side by side in one row, each in its own colour.
-void WriteTilesPng(const std::string& path, const TGamePicture& p, int index) {
-  SDL_Surface* s =
-      SDL_CreateRGBSurfaceWithFormat(0, p.tileW * p.tiles, p.tileH, 32, SDL_PIXELFORMAT_RGBA32);
-  if (!s) throw std::runtime_error(SDL_GetError());
-  for (int t = 0; t < p.tiles; ++t) {
-    uint32_t c = FixtureTileColour(100 + index, t);
-    SDL_Rect r{t * p.tileW, 0, p.tileW, p.tileH};
-    SDL_FillRect(s, &r, SDL_MapRGBA(s->format, (c >> 16) & 255, (c >> 8) & 255, c & 255, 255));
-  }
-  int rc = IMG_SavePNG(s, path.c_str());
-  SDL_FreeSurface(s);
-  if (rc != 0) throw std::runtime_error("cannot write " + path);
-}
-
-void BuildGamePack(const fs::path& out, const std::vector<std::string>& leaveOut) {
-  fs::path pngs = out.parent_path() / "game_fixture_png";
-  fs::create_directories(pngs);
-  std::vector<TOilEntry> entries;
-  const auto& pictures = GamePictures();
-  for (int i = 0; i < int(pictures.size()); ++i) {
-    const auto& p = pictures[size_t(i)];
-    bool skip = false;
-    for (const auto& n : leaveOut) skip = skip || n == p.name;
-    if (skip) continue;
-    std::string png = (pngs / (std::to_string(i) + ".png")).string();
-    WriteTilesPng(png, p, i);
-    entries.push_back({p.name, png, p.tileW, p.tileH, p.transparent});
-  }
-  std::string error;
-  bool ok = WriteOilPack(out.string(), entries, &error);
-  fs::remove_all(pngs);
-  if (!ok) throw std::runtime_error("cannot write the game pack: " + error);
-}
-}  // namespace
-
 void WriteGameFixturePack(const std::string& dir, const std::vector<std::string>& leaveOut) {
-  fs::path data = fs::path(dir) / "Data";
-  fs::create_directories(data);
-  if (!leaveOut.empty()) {
-    BuildGamePack(data / "data2.oil", leaveOut);
-    return;
-  }
-  // The full pack is the same for every test: encode it once per run.
-  static fs::path cached;
-  if (cached.empty() || !fs::exists(cached)) {
-    fs::path home = fs::temp_directory_path() / ("kv_game_fixture_" + std::to_string(::getpid()));
-    fs::create_directories(home);
-    static struct Remover {
-      fs::path path;
-      ~Remover() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-      }
-    } remover{home};
-    BuildGamePack(home / "data2.oil", {});
-    cached = home / "data2.oil";
-  }
-  fs::copy_file(cached, data / "data2.oil", fs::copy_options::overwrite_existing);
+  WriteFixturePack(dir, GameTable(), leaveOut);
 }
 
 TLevelMap TTinyLevel::Map() const {

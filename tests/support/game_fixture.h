@@ -24,20 +24,12 @@
 #include "app/unit_zq.h"
 #include "game/level_file.h"
 #include "tests/support/harness.h"
+#include "tests/support/menu_fixture.h"
 
 class TPlayer;
 
-// One picture of the game pack as the list gives it.
-struct TGamePicture {
-  std::string name;
-  int tileW = 0, tileH = 0, tiles = 1;
-  bool transparent = true;
-};
-// The list, read once from the source tree.
-const std::vector<TGamePicture>& GamePictures();
-// {0, 0} for a name not in the list.
-struct TGameTileSize { int w = 0, h = 0; };
-TGameTileSize GameTileSize(const std::string& name);
+// The tile size of a picture of the game pack; {0, 0} for a name it lacks.
+TFixtureSize GameTileSize(const std::string& name);
 // Writes "Data/data2.oil" under dir; pictures named in leaveOut are left out.
 void WriteGameFixturePack(const std::string& dir = ".",
                           const std::vector<std::string>& leaveOut = {});

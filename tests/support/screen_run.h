@@ -27,35 +27,20 @@ class ScreenRun : public MenuRun {
     WriteGameFixturePack(".");
   }
   static void WriteLevel(int level, const TPlan& plan) {
-    TLevelMap map{};
-    map.XMax = 19;
-    map.YMax = 12;
-    map.CellW = map.CellH = 40;
-    map.StartX = 400;
-    map.StartY = 300;
-    for (auto [x, y] : plan.bonuses) map.BonusLayer[x][y] = 40;
-    WriteTextFile("Data\\data" + std::to_string(level) + ".vdata",
-                  EncodeLevelFile(map, int(plan.fish.size()), plan.fish.data()));
+    TTinyLevel tiny;
+    tiny.xMax = 19;
+    tiny.yMax = 12;
+    tiny.startX = 400;
+    tiny.startY = 300;
+    tiny.keepOpen = false;
+    for (auto [x, y] : plan.bonuses) tiny.cells.push_back({2, x, y, 40});
+    tiny.fish = plan.fish;
+    WriteTinyLevel(level, tiny);
   }
   // A fish resting (no path) with its centre at (x, y).
-  static TFishRec RestingFish(int x, int y) {
-    TFishRec f{};
-    f.Kind = 1;
-    f.StartX = x;
-    f.StartY = y;
-    return f;
-  }
+  static TFishRec RestingFish(int x, int y) { return MakeFish(1, x, y, 0); }
   // A fish swimming between two points far from the diver.
-  static TFishRec PatrollingFish() {
-    TFishRec f = RestingFish(100, 60);
-    f.PointCount = 2;
-    f.Points[0][0] = 100;
-    f.Points[0][1] = 60;
-    f.Points[1][0] = 700;
-    f.Points[1][1] = 60;
-    f.Speed = 2;
-    return f;
-  }
+  static TFishRec PatrollingFish() { return MakeFish(1, 100, 60, 2, {{100, 60}, {700, 60}}); }
   // As a stage button does: a new game, then the intro of the level.
   void StartIntro(int level, int progress = 1) {
     form->HideScreen(CurrentScreen);
