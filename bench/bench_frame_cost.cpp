@@ -4,7 +4,8 @@
 // same cap on the same window. Rounds of each alternate; medians of rounds.
 // Goals: CPU per frame <= 1.3 x the bare loop's; frames start within 0.5 ms
 // of their deadlines; peak memory within 20 MB of the bare loop's plus the
-// decoded pictures.
+// decoded pictures; on every shipped level 120 frames a second with the
+// 99th percentile of the frame interval under 9.5 ms.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <time.h>
@@ -20,6 +21,9 @@
 namespace {
 
 constexpr int kRounds = 5;
+// Fewer for each level, so that all of them run in a few minutes; one round
+// of each side going first.
+constexpr int kLevelRounds = 2;
 constexpr int64_t kPeriodNs = 1'000'000'000 / 120;
 
 int FramesPerRound() {
@@ -32,14 +36,22 @@ struct TRound {
   double processMs = 0, threadMs = 0, fps = 0;
 };
 
+// Intervals are from the end of one frame (its present) to the end of the
+// next: what the player sees.
 template <class F>
-TRound Measure(int frames, F&& frame) {
+TRound Measure(int frames, F&& frame, std::vector<double>* intervalsMs = nullptr) {
   frame();  // the first one starts at once: the timed ones each wait their turn
   const TCpuTime c0 = CpuNow();
   const double w0 = WallNow();
-  for (int i = 0; i < frames; ++i) frame();
+  double last = w0;
+  for (int i = 0; i < frames; ++i) {
+    frame();
+    const double now = WallNow();
+    if (intervalsMs) intervalsMs->push_back((now - last) * 1000);
+    last = now;
+  }
   const TCpuTime c1 = CpuNow();
-  const double w1 = WallNow();
+  const double w1 = last;
   return TRound{(c1.process - c0.process) * 1000 / frames, (c1.thread - c0.thread) * 1000 / frames,
                 frames / (w1 - w0)};
 }
@@ -98,18 +110,18 @@ void FrameCost(benchmark::State& state, const TBenchScreen* s) {
     SDL_RenderPresent(r);
     bareClock.Wait();
   };
-  std::vector<double> ep, et, bp, bt, efps, bfps;
+  std::vector<double> ep, et, bp, bt, efps, bfps, eInterval, bInterval;
   int round = 0;
   for (auto _ : state) {
     TRound e, b;
     if (round++ % 2 == 0) {
-      e = Measure(frames, engineFrame);
+      e = Measure(frames, engineFrame, &eInterval);
       bareClock = TBareClock();
-      b = Measure(frames, bareFrame);
+      b = Measure(frames, bareFrame, &bInterval);
     } else {
       bareClock = TBareClock();
-      b = Measure(frames, bareFrame);
-      e = Measure(frames, engineFrame);
+      b = Measure(frames, bareFrame, &bInterval);
+      e = Measure(frames, engineFrame, &eInterval);
     }
     ep.push_back(e.processMs), et.push_back(e.threadMs), efps.push_back(e.fps);
     bp.push_back(b.processMs), bt.push_back(b.threadMs), bfps.push_back(b.fps);
@@ -127,7 +139,17 @@ void FrameCost(benchmark::State& state, const TBenchScreen* s) {
   state.counters["late_p50_us"] = Percentile(lateUs, 0.5);
   state.counters["late_p90_us"] = Percentile(lateUs, 0.9);
   state.counters["late_p99_us"] = Percentile(lateUs, 0.99);
+  state.counters["interval_p50_ms"] = Percentile(eInterval, 0.5);
+  state.counters["interval_p99_ms"] = Percentile(eInterval, 0.99);
+  state.counters["interval_p99_ms_bare"] = Percentile(bInterval, 0.99);
   state.counters["draws"] = double(draws.size());
+  if (s->level == 0 && CurrentScreen != s->screen)
+    state.SkipWithError("the screen was left during the rounds");
+  if (s->level != 0 && (CurrentScreen != ScreenGamePlay || Level != s->level))
+    state.SkipWithError("the level ended during the rounds");
+  // Two fresh processes each: once for the menus and once for the play
+  // screen, as the game's pictures are the same on every level.
+  if (s->level > 1) return;
   const TPeakMemory m = MeasurePeakMemory(*s);
   state.counters["peak_mb_game"] = m.gameMb;
   state.counters["peak_mb_bare"] = m.bareMb;
@@ -142,5 +164,5 @@ void RegisterFrameCostBenchmark(const TBenchScreen& s) {
   benchmark::RegisterBenchmark((std::string("FrameCost/") + s.name).c_str(), FrameCost, &s)
       ->UseManualTime()
       ->Unit(benchmark::kMillisecond)
-      ->Iterations(kRounds);
+      ->Iterations(s.level ? kLevelRounds : kRounds);
 }

@@ -72,18 +72,29 @@ const std::vector<TBenchScreen>& BenchScreens() {
       f.ShowScreen(screen);
     };
   };
-  static const std::vector<TBenchScreen> screens = {
-      {"main_menu", ScreenMainMenu, [](TForm1&) {}},
-      {"high_scores", ScreenHighScores, from(ScreenHighScores)},
-      {"options", ScreenOptions, from(ScreenOptions)},
-      {"stage_select", ScreenStageSelect, from(ScreenStageSelect)},
-      {"play", ScreenGamePlay,
-       [](TForm1& f) {
-         f.HideScreen(ScreenMainMenu);
-         f.ShowScreen(ScreenStageSelect);
-         f.StartStage(1);
-       }},
-  };
+  static const std::vector<TBenchScreen> screens = [&] {
+    std::vector<TBenchScreen> v = {
+        {"main_menu", ScreenMainMenu, [](TForm1&) {}},
+        {"high_scores", ScreenHighScores, from(ScreenHighScores)},
+        {"options", ScreenOptions, from(ScreenOptions)},
+        {"stage_select", ScreenStageSelect, from(ScreenStageSelect)},
+    };
+    for (int level = 1; level <= kShippedLevels; ++level) {
+      char name[16];
+      std::snprintf(name, sizeof name, "play_%02d", level);
+      // A new game on the level, past its intro: 400 frames of a caption
+      // that cannot be skipped, 27 times over, would be most of the run.
+      v.push_back({name, ScreenGamePlay,
+                   [level](TForm1& f) {
+                     f.HideScreen(ScreenMainMenu);
+                     Level = level;
+                     f.PrepareNewGame();
+                     if (!f.GamePackFailed) f.ShowScreen(ScreenGamePlay);
+                   },
+                   level});
+    }
+    return v;
+  }();
   return screens;
 }
 
@@ -112,17 +123,31 @@ TForm1* BenchForm() {
   return form;
 }
 
+namespace {
+
+// The player's own way out of a level: the exit question, yes, no score to
+// send; then the menu screen that follows.
+void LeaveGame(TForm1& f) {
+  f.ShowScreen(ScreenInGameExit);
+  f.OnInGameExitYesClick();
+  f.OnGameOverNoClick();
+  for (int i = 0; i < 600 && InGame(CurrentScreen); ++i) Application.StepFrame();
+}
+
+}  // namespace
+
 bool EnterScreen(const TBenchScreen& s, std::string* why) {
   TForm1* f = BenchForm();
   if (!f) {
     *why = "no form: no run folder or no renderer";
     return false;
   }
-  if (CurrentScreen == s.screen) return true;
+  if (CurrentScreen == s.screen && (s.level == 0 || Level == s.level)) return true;
   if (!ScreenTable()[s.screen].frame) {
-    *why = std::string("this build has no ") + s.name + " screen";
+    *why = "this build has no " + s.name + " screen";
     return false;
   }
+  if (CurrentScreen == ScreenGamePlay) LeaveGame(*f);
   if (InGame(CurrentScreen)) {
     *why = "the form is in the game";
     return false;
@@ -140,8 +165,15 @@ bool EnterScreen(const TBenchScreen& s, std::string* why) {
     return false;
   }
   if (CurrentScreen != s.screen) {
-    *why = std::string("the ") + s.name + " screen was not reached";
+    *why = "the " + s.name + " screen was not reached";
     return false;
+  }
+  if (s.level) {
+    // No key is pressed: the diver floats at the start while the fish swim
+    // their rounds. Without bites every round plays the same level.
+    f->FishBiteEnabled = false;
+    for (int i = 0; i < 120; ++i) Application.StepFrame();
+    return true;
   }
   // Long enough for the cursor's trail of bubbles to fill up.
   for (int i = 0; i < 240; ++i) Application.StepFrame();
@@ -290,7 +322,7 @@ namespace {
 
 const TBenchScreen* FindScreen(const char* name) {
   for (const TBenchScreen& s : BenchScreens())
-    if (std::strcmp(s.name, name) == 0) return &s;
+    if (s.name == name) return &s;
   return nullptr;
 }
 

@@ -15,12 +15,16 @@ class TForm1;
 
 // A screen of the real game, and how to reach it from the main menu.
 struct TBenchScreen {
-  const char* name;
+  std::string name;
   uint8_t screen;                     // the screen to cost
   std::function<void(TForm1&)> enter; // from the main menu
+  int level = 0;                      // the shipped level played, for the play screen
 };
-// Menu screens first; screens of the game after them, as they leave the
-// form in the game. A screen this build cannot reach is reported, not run.
+// The levels shipped in the run folder: "Data\data1.vdata" onwards.
+inline constexpr int kShippedLevels = 27;
+// Menu screens first; then the play screen on every shipped level, in
+// order: the form leaves the game through its own exit before the next.
+// A screen this build cannot reach is reported, not run.
 const std::vector<TBenchScreen>& BenchScreens();
 
 // The one form of the run, made at the first call. Null when it cannot be.

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "app/unit_zq.h"
+#include "bench/registry.h"
 #include "engine/forms.h"
 #include "engine/random.h"
 #include "game/bonuses.h"
@@ -196,7 +197,6 @@ void BM_GameMoveStep(benchmark::State& state) {
   state.counters["sprites"] = w.form->OmegaSprite1.Count();
   state.SetLabel(w.naive ? "naive: full angle test" : "game");
 }
-BENCHMARK(BM_GameMoveStep)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 void BM_GamePlayFrame(benchmark::State& state) {
   TWorld& w = World();
@@ -208,6 +208,12 @@ void BM_GamePlayFrame(benchmark::State& state) {
   if (CurrentScreen != ScreenGamePlay) state.SkipWithError("the level left the play screen");
   state.SetLabel(w.naive ? "naive: full angle test" : "game");
 }
-BENCHMARK(BM_GamePlayFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
+
+void RegisterGameWorldBenchmarks() {
+  benchmark::RegisterBenchmark("BM_GameMoveStep", BM_GameMoveStep)
+      ->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+  benchmark::RegisterBenchmark("BM_GamePlayFrame", BM_GamePlayFrame)
+      ->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
+}

@@ -19,6 +19,7 @@ namespace {
 
 constexpr int kSprites = 5000, kSide = 40;
 constexpr int kIterations = 120;  // medians of these
+constexpr int kLevelIterations = 60;  // on each shipped level, to keep the run short
 
 // The 5000-sprite stress: one soft disc, scattered, some turned or mirrored.
 struct TStress {
@@ -141,7 +142,7 @@ void RegisterSpriteBenchmark(const TBenchScreen& s) {
   benchmark::RegisterBenchmark((std::string("SpriteIssue/") + s.name).c_str(), ScreenDraws, &s)
       ->UseManualTime()
       ->Unit(benchmark::kMicrosecond)
-      ->Iterations(kIterations);
+      ->Iterations(s.level ? kLevelIterations : kIterations);
 }
 
 void RegisterSpriteStressBenchmark() {
