@@ -4,8 +4,7 @@
 # of the level with the arrow keys to the level-complete panel; then the
 # next level's intro, the in-game exit's "yes" into the game-over screen and
 # its "no" into the high scores. A screenshot is kept of each.
-# Every step waits for what the window shows (walk_eye.py), with generous
-# limits, so a loaded machine only makes it slower.
+# Every step waits for what the window shows (walk_lib.sh, walk_eye.py).
 # usage: play_walk.sh RUN_DIR OUT_DIR ART_DIR PYTHON (under xvfb-run)
 # Needs the shipped game pack and first level; without them it says so and
 # exits 77 (skipped).
@@ -34,54 +33,15 @@ cd "$work"
 env -u SDL_VIDEODRIVER -u KV_HEADLESS SDL_AUDIODRIVER=dummy ./kvarundia >"$out_dir/game.log" 2>&1 &
 pid=$!
 
-win=""
-for _ in $(seq 1 600); do
-  win=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1 || true)
-  [ -n "$win" ] && break
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-[ -n "$win" ] || { echo "no game window"; cat "$out_dir/game.log"; exit 1; }
-
-alive() { kill -0 "$pid" 2>/dev/null || { echo "the game died on $1"; cat "$out_dir/game.log"; exit 1; }; }
-fail() {  # what
-  import -window "$win" "$out_dir/failed.png" 2>/dev/null || true
-  echo "$1 (the window at that moment: $out_dir/failed.png)"
-  exit 1
-}
-shot() {  # name
-  import -window "$win" "$out_dir/$1.png"
-  colours=$(convert "$out_dir/$1.png" -format '%k' info:)
-  echo "$1: $colours colours"
-  [ "$colours" -gt 16 ] || fail "$1 looks empty"
-}
-# see WHAT SECONDS PICTURE X Y [SX SY W H]: waits until the picture shows.
-see() {
-  local what=$1 seconds=$2
-  shift 2
-  "$python" "$eye" wait "$win" "$seconds" "$@" || { alive "$what"; fail "no $what after ${seconds} s"; }
-  alive "$what"
-}
-unsee() {
-  local what=$1 seconds=$2
-  shift 2
-  "$python" "$eye" gone "$win" "$seconds" "$@" || { alive "$what"; fail "still $what after ${seconds} s"; }
-  alive "$what"
-}
-click() {  # x y in the 800 x 600 picture
-  xdotool mousemove --window "$win" "$1" "$2" sleep 0.15 click 1
-}
+. "$(dirname "$eye")/walk_lib.sh"
+find_window
 
 see "name entry" 120 "$art/menu/scr_entername.png" 143 130
-xdotool type --delay 80 'Вася'
+type_name 'Вася'
 xdotool key Return
 # The name entry writes the settings when it is left.
-for _ in $(seq 1 300); do
-  [ -f Config.cfg ] && break
-  sleep 0.1
-done
-[ -f Config.cfg ] || fail "still no name after the name entry"
-see "main menu" 60 "$art/menu/mainback.png" 0 0 800 0 800 600
+wait_file Config.cfg "the name entry"
+see_main_menu
 click 600 162
 see "stage select" 60 "$art/menu/scr_select.png" 0 0 0 0 800 95
 click 170 165
@@ -123,6 +83,6 @@ see "game over" 60 "$art/game/scr_youlose.png" 225 180
 shot 07-game-over
 # "No": the score (210) enters the fresh table, which is shown.
 click 471 380
-see "high scores after the game" 60 "$art/menu/scr_hiscr.png" 143 130
+see_panel "high scores after the game" scr_hiscr
 shot 08-high-scores
 echo "play walk done"
