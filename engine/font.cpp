@@ -207,7 +207,7 @@ TOmegaFont::TCached* TOmegaFont::Rendered(const std::string& cp1251) {
 }
 
 void TOmegaFont::TextOut(const std::string& cp1251, int x, int y) {
-  if (cp1251.empty()) return;
+  if (cp1251.empty() || TOmegaScreen::SkipDrawing) return;
   TCached* c = Rendered(cp1251);
   if (!c) return;
   SDL_SetTextureColorMod(c->texture, color_.r, color_.g, color_.b);

@@ -126,7 +126,7 @@ void TOmegaScreen::ToggleFullScreen() {
 void TOmegaScreen::SetLinearFilter(bool linear) { linear_ = linear; }
 
 void TOmegaScreen::Clear(TRGBA c) {
-  if (!renderer_) return;
+  if (!renderer_ || SkipDrawing) return;
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
   SDL_RenderClear(renderer_);
 }
@@ -139,7 +139,7 @@ bool TOmegaScreen::BeginScene() {
 
 void TOmegaScreen::EndScene() {
   inScene_ = false;
-  if (!renderer_) return;
+  if (!renderer_ || SkipDrawing) return;
   if (BeforePresentHook) BeforePresentHook(this);
   if (target_) {
     SDL_SetRenderTarget(renderer_, nullptr);
