@@ -5,7 +5,8 @@
 //   levelplayer [--run DIR] [--replays DIR] [--changed] [--jobs N] [LEVEL...]
 //
 // With --changed a level whose replay was found on the same level file
-// (its `levelhash`) is kept as it is; every other one is searched again.
+// (its `levelhash`) is kept as it is, a level whose file changed is searched
+// again, and a level without a replay is only named.
 // The exit status is 1 when any level could not be finished.
 //
 // The search is a depth-first search over key segments. A segment holds one
@@ -47,7 +48,7 @@ namespace {
 
 constexpr int kLevels = 27;
 constexpr int kSegment = 12;        // frames per key choice (fewer beside a wall)
-constexpr int kLookAhead = 40;      // frames the fish are watched ahead of a choice
+constexpr int kLookAhead = 24;      // frames the fish are watched ahead of a choice
 constexpr int kMaxFrames = 12000;   // a route longer than this is a failure
 constexpr int kGrid = 4;            // pixels per distance-field cell
 constexpr int kMinX = -9, kMaxX = 709, kMinY = -9, kMaxY = 439;   // the diver's limits
@@ -141,13 +142,14 @@ class TSolver {
   }
 
   // The first frame ahead (1..kLookAhead) where the diver holding the choice
-  // would touch a fish, kLookAhead + 1 when it would not; margin widens the body.
-  int Danger(int frame, double x, double y, int h, int v, double margin) const {
+  // would touch a fish, kLookAhead + 1 when it would not; margin widens the
+  // body, reach lifts its top (the rising poses' quad reaches the head).
+  int Danger(int frame, double x, double y, int h, int v, double margin, double reach) const {
     const double vy = v < 0 ? -1 : v > 0 ? 1 : 0.5;
     for (int t = 1; t <= kLookAhead; ++t) {
       const double px = std::clamp(x + h * t, double(kMinX), double(kMaxX));
       const double py = std::clamp(y + vy * t, double(kMinY), double(kMaxY));
-      const TRect body{px + kBodyL - margin, py + kBodyT - margin - 30, px + kBodyR + margin,
+      const TRect body{px + kBodyL - margin, py + kBodyT - margin - reach, px + kBodyR + margin,
                        py + kBodyB + margin};
       const int f = std::min(frame + t - 1, kMaxFrames + kLookAhead);
       for (int n = 0; n < shared_->fishCount; ++n)
@@ -157,8 +159,9 @@ class TSolver {
   }
 
   // One attempt with a bite allowance and a budget of segments tried.
-  bool Solve(int allowedBites, long budget) {
+  bool Solve(int allowedBites, int maxFrames, long budget) {
     allowed_ = allowedBites;
+    maxFrames_ = maxFrames;
     budget_ = budget;
     std::memset(shared_->seen, 0, sizeof shared_->seen);
     shared_->nodes = 0;
@@ -259,7 +262,7 @@ class TSolver {
       p = rec_.Form().Player;
       if (!p) return false;
       if ((heart && !p->HasHeart) || (!dying && rec_.Form().PlayerDying)) ++bites;
-      if (bites > allowed_ || rec_.Form().GameOver || frame >= kMaxFrames) return false;
+      if (bites > allowed_ || rec_.Form().GameOver || frame >= maxFrames_) return false;
       if (rec_.Form().BonusCollected == rec_.Form().BonusTotal) break;
     }
     return true;
@@ -318,18 +321,18 @@ class TSolver {
         const double x = p->X + h * c.length;
         const double y = p->Y + (v < 0 ? -c.length : v > 0 ? c.length : c.length / 2.0);
         c.value = Value(x, y, left) + (open ? 0 : 2 * kSegment);
-        c.danger = Danger(frame, p->X, p->Y, h, v, 4);
+        c.danger = Danger(frame, p->X, p->Y, h, v, 4, v < 0 ? 30 : 0);
         // A bite within the hold itself, by the true body: not worth a copy.
-        if (allowed_ == 0 && !dying && Danger(frame, p->X, p->Y, h, v, -2) <= c.length) continue;
+        if (allowed_ == 0 && !dying && Danger(frame, p->X, p->Y, h, v, -2, 0) <= c.length) continue;
         choices.push_back(c);
       }
-    // Choices no fish reaches first, nearest first; then the ones reached
-    // latest. Between equals, keep the keys held (fewer changes).
+    // Nearest first, a fish coming within the look-ahead counting as a
+    // detour the sooner it comes; between equals, keep the keys held.
+    auto cost = [](const TChoice& c) {
+      return c.value + (c.danger > kLookAhead ? 0 : (kLookAhead + 1 - c.danger) * 8);
+    };
     std::stable_sort(choices.begin(), choices.end(), [&](const TChoice& a, const TChoice& b) {
-      const bool safeA = a.danger > kLookAhead, safeB = b.danger > kLookAhead;
-      if (safeA != safeB) return safeA;
-      if (!safeA && a.danger != b.danger) return a.danger > b.danger;
-      if (a.value != b.value) return a.value < b.value;
+      if (cost(a) != cost(b)) return cost(a) < cost(b);
       return (a.h * 3 + a.v == lastChoice) > (b.h * 3 + b.v == lastChoice);
     });
     if (dying && choices.size() > 1) choices.erase(choices.begin() + 1, choices.end());
@@ -373,6 +376,7 @@ class TSolver {
   int allowed_ = 0;
   long budget_ = 0;
   int sinceCopy_ = 0;
+  int maxFrames_ = kMaxFrames;
 };
 
 // Searches one level in this process; prints its row. True when finished.
@@ -389,9 +393,12 @@ bool SolveLevel(int level, const std::string& runDir, const std::string& outFile
     PrepareReplayData(where, runDir);
     TOmegaScreen::SkipDrawing = true;   // the search needs the state, not the pictures
     TSolver solver(level, runDir, outFile, shared);
-    // No bite first; then the heart may go, then a life (never the last).
-    for (int allowed = 0; allowed <= 3 && !ok; ++allowed) {
-      ok = solver.Solve(allowed, 8000);
+    // No bite and a short route first; then a longer one, then the heart
+    // may go, then a life (never the last).
+    const int tries[][2] = {{0, 5000}, {0, kMaxFrames}, {1, kMaxFrames}, {2, kMaxFrames}, {3, kMaxFrames}};
+    for (const auto& [allowed, frames] : tries) {
+      if (ok) break;
+      ok = solver.Solve(allowed, frames, 8000);
       nodes += solver.Nodes();
       if (!ok)
         std::fprintf(stderr, "levelplayer: level %d, %d bite(s) allowed: at most %d of %d bonuses (frame %d)\n",
@@ -456,6 +463,11 @@ int main(int argc, char** argv) {
     if (!fs::exists(LevelFile(runDir, n))) {
       std::fprintf(stderr, "levelplayer: no %s (build the levels first)\n", LevelFile(runDir, n).c_str());
       return 1;
+    }
+    if (changedOnly && !fs::exists(replay)) {
+      // Never finished yet: the full search (scripts/solve-levels.sh) owes it.
+      std::printf("levelplayer: level %d has no replay yet\n", n);
+      continue;
     }
     if (changedOnly && ReplayCurrent(replay, LevelFile(runDir, n))) continue;
     todo.push_back(n);
