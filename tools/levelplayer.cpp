@@ -48,7 +48,7 @@ namespace {
 
 constexpr int kLevels = 27;
 constexpr int kSegment = 12;        // frames per key choice (fewer beside a wall)
-constexpr int kLookAhead = 24;      // frames the fish are watched ahead of a choice
+constexpr int kLookAhead = 48;      // the most frames the fish are watched ahead of a choice
 constexpr int kMaxFrames = 12000;   // a route longer than this is a failure
 constexpr int kGrid = 4;            // pixels per distance-field cell
 constexpr int kMinX = -9, kMaxX = 709, kMinY = -9, kMaxY = 439;   // the diver's limits
@@ -146,7 +146,7 @@ class TSolver {
   // body, reach lifts its top (the rising poses' quad reaches the head).
   int Danger(int frame, double x, double y, int h, int v, double margin, double reach) const {
     const double vy = v < 0 ? -1 : v > 0 ? 1 : 0.5;
-    for (int t = 1; t <= kLookAhead; ++t) {
+    for (int t = 1; t <= lookAhead_; ++t) {
       const double px = std::clamp(x + h * t, double(kMinX), double(kMaxX));
       const double py = std::clamp(y + vy * t, double(kMinY), double(kMaxY));
       const TRect body{px + kBodyL - margin, py + kBodyT - margin - reach, px + kBodyR + margin,
@@ -155,12 +155,13 @@ class TSolver {
       for (int n = 0; n < shared_->fishCount; ++n)
         if (body.Overlaps(shared_->fish[f][n])) return t;
     }
-    return kLookAhead + 1;
+    return lookAhead_ + 1;
   }
 
   // One attempt with a bite allowance and a budget of segments tried.
-  bool Solve(int allowedBites, int maxFrames, long budget) {
+  bool Solve(int allowedBites, int maxFrames, int lookAhead, long budget) {
     allowed_ = allowedBites;
+    lookAhead_ = lookAhead;
     maxFrames_ = maxFrames;
     budget_ = budget;
     std::memset(shared_->seen, 0, sizeof shared_->seen);
@@ -328,8 +329,8 @@ class TSolver {
       }
     // Nearest first, a fish coming within the look-ahead counting as a
     // detour the sooner it comes; between equals, keep the keys held.
-    auto cost = [](const TChoice& c) {
-      return c.value + (c.danger > kLookAhead ? 0 : (kLookAhead + 1 - c.danger) * 8);
+    auto cost = [&](const TChoice& c) {
+      return c.value + (c.danger > lookAhead_ ? 0 : (lookAhead_ + 1 - c.danger) * 8);
     };
     std::stable_sort(choices.begin(), choices.end(), [&](const TChoice& a, const TChoice& b) {
       if (cost(a) != cost(b)) return cost(a) < cost(b);
@@ -340,7 +341,7 @@ class TSolver {
     // A copy costs more than the frames it runs: a choice no fish reaches
     // is taken in this process, and only every few segments, or where a fish
     // comes near, a copy keeps the state to come back to.
-    if (!choices.empty() && choices[0].danger > kLookAhead && ++sinceCopy_ % 6 != 0) {
+    if (!choices.empty() && choices[0].danger > lookAhead_ && ++sinceCopy_ % 6 != 0) {
       const TChoice& c = choices[0];
       Hold(c.h, c.v);
       int f = frame, b = bites;
@@ -377,6 +378,7 @@ class TSolver {
   long budget_ = 0;
   int sinceCopy_ = 0;
   int maxFrames_ = kMaxFrames;
+  int lookAhead_ = 24;
 };
 
 // Searches one level in this process; prints its row. True when finished.
@@ -393,12 +395,14 @@ bool SolveLevel(int level, const std::string& runDir, const std::string& outFile
     PrepareReplayData(where, runDir);
     TOmegaScreen::SkipDrawing = true;   // the search needs the state, not the pictures
     TSolver solver(level, runDir, outFile, shared);
-    // No bite and a short route first; then a longer one, then the heart
-    // may go, then a life (never the last).
-    const int tries[][2] = {{0, 5000}, {0, kMaxFrames}, {1, kMaxFrames}, {2, kMaxFrames}, {3, kMaxFrames}};
-    for (const auto& [allowed, frames] : tries) {
+    // No bite and a short route first; then a longer one watching the fish
+    // further ahead (a shorter look is bolder, a longer one sees traps);
+    // then the heart may go, then a life (never the last).
+    const int tries[][3] = {{0, 5000, 24}, {0, kMaxFrames, 48}, {1, kMaxFrames, 24},
+                            {1, kMaxFrames, 48}, {2, kMaxFrames, 36}, {3, kMaxFrames, 36}};
+    for (const auto& [allowed, frames, lookAhead] : tries) {
       if (ok) break;
-      ok = solver.Solve(allowed, frames, 8000);
+      ok = solver.Solve(allowed, frames, lookAhead, 8000);
       nodes += solver.Nodes();
       if (!ok)
         std::fprintf(stderr, "levelplayer: level %d, %d bite(s) allowed: at most %d of %d bonuses (frame %d)\n",
