@@ -68,9 +68,10 @@ TEST_P(Replays, PlayBackReachesTheRecordedStateInEveryFrame) {
   }
   EXPECT_EQ(PlayBack(r), "") << "after a deliberate change of the game, re-record: docs/replays.md";
   // A level player's solution ends on the level-complete screen.
-  if (!r.levelHash.empty())
+  if (!r.levelHash.empty()) {
     EXPECT_EQ(r.endState.rfind("screen " + std::to_string(ScreenLevelComplete) + " ", 0), 0u)
         << r.endState;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Recorded, Replays, ::testing::ValuesIn(ReplayFiles()),
