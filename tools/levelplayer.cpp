@@ -159,8 +159,9 @@ class TSolver {
   }
 
   // One attempt with a bite allowance and a budget of segments tried.
-  bool Solve(int allowedBites, int maxFrames, int lookAhead, long budget) {
+  bool Solve(int allowedBites, int maxFrames, int lookAhead, bool wary, long budget) {
     allowed_ = allowedBites;
+    wary_ = wary;
     lookAhead_ = lookAhead;
     maxFrames_ = maxFrames;
     budget_ = budget;
@@ -329,8 +330,10 @@ class TSolver {
       }
     // Nearest first, a fish coming within the look-ahead counting as a
     // detour the sooner it comes; between equals, keep the keys held.
+    // Warily, any choice no fish reaches comes before every other.
     auto cost = [&](const TChoice& c) {
-      return c.value + (c.danger > lookAhead_ ? 0 : (lookAhead_ + 1 - c.danger) * 8);
+      if (c.danger > lookAhead_) return c.value;
+      return wary_ ? kFar + (lookAhead_ + 1 - c.danger) : c.value + (lookAhead_ + 1 - c.danger) * 8;
     };
     std::stable_sort(choices.begin(), choices.end(), [&](const TChoice& a, const TChoice& b) {
       if (cost(a) != cost(b)) return cost(a) < cost(b);
@@ -379,6 +382,7 @@ class TSolver {
   int sinceCopy_ = 0;
   int maxFrames_ = kMaxFrames;
   int lookAhead_ = 24;
+  bool wary_ = false;
 };
 
 // Searches one level in this process; prints its row. True when finished.
@@ -395,14 +399,19 @@ bool SolveLevel(int level, const std::string& runDir, const std::string& outFile
     PrepareReplayData(where, runDir);
     TOmegaScreen::SkipDrawing = true;   // the search needs the state, not the pictures
     TSolver solver(level, runDir, outFile, shared);
-    // No bite and a short route first; then a longer one watching the fish
-    // further ahead (a shorter look is bolder, a longer one sees traps);
-    // then the heart may go, then a life (never the last).
-    const int tries[][3] = {{0, 5000, 24}, {0, kMaxFrames, 48}, {1, kMaxFrames, 24},
-                            {1, kMaxFrames, 48}, {2, kMaxFrames, 36}, {3, kMaxFrames, 36}};
-    for (const auto& [allowed, frames, lookAhead] : tries) {
+    // No bite and a short route first; then other ways of weighing the
+    // fish (a short look is bolder, a long or wary one sees traps), letting
+    // the heart go, then a life (never the last).
+    struct TTry {
+      int bites, frames, lookAhead;
+      bool wary;
+    };
+    const TTry tries[] = {{0, 5000, 24, false}, {1, kMaxFrames, 40, true},  {1, kMaxFrames, 24, false},
+                          {0, kMaxFrames, 48, false}, {2, kMaxFrames, 40, true}, {3, kMaxFrames, 36, false}};
+    for (const TTry& t : tries) {
       if (ok) break;
-      ok = solver.Solve(allowed, frames, lookAhead, 8000);
+      const int allowed = t.bites;
+      ok = solver.Solve(t.bites, t.frames, t.lookAhead, t.wary, 8000);
       nodes += solver.Nodes();
       if (!ok)
         std::fprintf(stderr, "levelplayer: level %d, %d bite(s) allowed: at most %d of %d bonuses (frame %d)\n",
