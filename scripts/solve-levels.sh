@@ -7,6 +7,7 @@
 #   scripts/solve-levels.sh 9 25       only these
 set -euo pipefail
 cd "$(dirname "$0")/.."
+scripts/install-deps.sh
 dir=build-solve
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DKV_BENCH=OFF -DKV_BLACKBOX=OFF >/dev/null
 cmake --build "$dir" -j "$(nproc)" --target levelplayer
