@@ -232,7 +232,7 @@ bool TOmegaFont::MakeTexture(TCached& c, const std::string& cp1251, TOmegaScreen
 }
 
 void TOmegaFont::TextOut(const std::string& cp1251, int x, int y) {
-  if (cp1251.empty()) return;
+  if (cp1251.empty() || TOmegaScreen::SkipDrawing) return;
   TOmegaScreen* screen = TargetScreen();
   if (!screen || !screen->Renderer()) return;
   TCached* c = Lookup(cp1251);

@@ -173,6 +173,7 @@ void TImageListItem::Draw(float x, float y, int pattern) {
 void TImageListItem::DrawEx(float x, float y, int pattern, float scaleX, float scaleY, float angle,
                             TRGBA color, TBlendMode blend, float originX, float originY,
                             bool mirrorX, bool mirrorY) {
+  if (TOmegaScreen::SkipDrawing) return;
   SDL_Texture* tex = Texture();
   if (!tex) return;
   TOmegaScreen* screen = owner_ && owner_->Screen ? owner_->Screen : TOmegaScreen::Current();

@@ -135,7 +135,7 @@ void TOmegaScreen::SetPictureTexture(bool on) {
 }
 
 void TOmegaScreen::Clear(TRGBA c) {
-  if (!renderer_) return;
+  if (!renderer_ || SkipDrawing) return;
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
   SDL_RenderClear(renderer_);
 }
@@ -151,7 +151,7 @@ bool TOmegaScreen::BeginScene() {
 
 void TOmegaScreen::EndScene() {
   inScene_ = false;
-  if (!renderer_) return;
+  if (!renderer_ || SkipDrawing) return;
   if (BeforePresentHook) BeforePresentHook(this);
   if (target_) {
     SDL_SetRenderTarget(renderer_, nullptr);

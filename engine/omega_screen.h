@@ -64,6 +64,9 @@ class TOmegaScreen {
   // never freed after the renderer that owned them is gone.
   uint64_t RendererSerial() const { return serial_; }
   static bool RendererAlive(uint64_t serial);
+  // No pixel is drawn, cleared or shown while set: a headless run that only
+  // needs the game's state (the level player) skips the software blits.
+  static inline bool SkipDrawing = false;
 
  private:
   void ApplyCursorSetting();

@@ -8,7 +8,7 @@ PACKAGES=(
   python3 python3-cairo
   fonts-dejavu-core fonts-liberation2 fonts-comfortaa
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool imagemagick sox
+  xvfb xauth xdotool x11-xkb-utils imagemagick sox
   xdg-utils
   clang libclang-rt-14-dev
 )

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/unit_zq.h"
+#include "engine/omega_screen.h"
 #include "tests/support/harness.h"
 #include "tests/support/replay.h"
 
@@ -50,12 +51,27 @@ TEST_P(Replays, PlayBackReachesTheRecordedStateInEveryFrame) {
   ASSERT_TRUE(LoadReplayFile(file.string(), r, &error)) << error;
   if (r.data == "run" && !fs::exists(fs::path(KV_RUN_DIR) / "Data" / "data2.oil"))
     GTEST_SKIP() << "the shipped game data is not built";
+  const std::string levelFile =
+      (fs::path(KV_RUN_DIR) / "Data" / ("data" + std::to_string(r.level) + ".vdata")).string();
+  if (r.data == "run" && !r.levelHash.empty() && r.levelHash != FileHash(levelFile))
+    GTEST_SKIP() << "level " << r.level << " changed since these keys were found; the level "
+                 << "player's test searches it again (docs/levels.md)";
   PrepareReplayData(r, KV_RUN_DIR);
+  // The hashes watch the game's state alone; the blits would only cost time.
+  struct TNoDrawing {
+    TNoDrawing() { TOmegaScreen::SkipDrawing = true; }
+    ~TNoDrawing() { TOmegaScreen::SkipDrawing = false; }
+  } noDrawing;
   if (Rerecording()) {
     SaveReplayFile(file.string(), Rerecord(r));
     return;
   }
   EXPECT_EQ(PlayBack(r), "") << "after a deliberate change of the game, re-record: docs/replays.md";
+  // A level player's solution ends on the level-complete screen.
+  if (!r.levelHash.empty()) {
+    EXPECT_EQ(r.endState.rfind("screen " + std::to_string(ScreenLevelComplete) + " ", 0), 0u)
+        << r.endState;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Recorded, Replays, ::testing::ValuesIn(ReplayFiles()),
@@ -138,11 +154,14 @@ TEST_F(ReplayRecording, DataComesFromTheRunFolderOrASampleAndNothingElse) {
 }
 
 TEST(ReplayFile, DamagedFilesAreRefusedWithTheirLine) {
-  const std::string good = "kvreplay 1\ndata run\nlevel 1\nframes 1\nhashes 0 0000abcd\nend x\n";
+  const std::string good =
+      "kvreplay 1\ndata run\nlevel 1\nprogress 1\nseed 1\nlevelhash 00c0ffee\nframes 1\nhashes 0 0000abcd\nend x\n";
   TReplay r;
   std::string error;
   ASSERT_TRUE(ParseReplay(good, r, &error)) << error;
   EXPECT_EQ(r.hashes, std::vector<uint32_t>{0xabcd});
+  EXPECT_EQ(r.levelHash, "00c0ffee");
+  EXPECT_EQ(FormatReplay(r), good);
   struct Case {
     std::string text, why;
   };
@@ -157,6 +176,7 @@ TEST(ReplayFile, DamagedFilesAreRefusedWithTheirLine) {
            {"kvreplay 1\nhashes 0 xyz\n", "bad hash"},
            {"kvreplay 1\nlevel many\n", "number"},
            {"kvreplay 1\nwhat 1\n", "unknown"},
+           {"kvreplay 1\nlevelhash abc\n", "level hash"},
        }) {
     SCOPED_TRACE(c.text);
     EXPECT_FALSE(ParseReplay(c.text, r, &error));

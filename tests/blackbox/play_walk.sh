@@ -1,13 +1,20 @@
 #!/usr/bin/env bash
-# Starts a game in a real X window: name entry, stage 1, the level intro,
-# play with the arrow keys, the pause, the in-game exit menu and its "yes"
-# into the game-over screen, keeping a screenshot of each. Run under
-# xvfb-run. Needs the shipped game pack and first level in the run folder;
-# without them it says so and exits 77 (skipped).
+# Plays the first level in a real X window: name entry, stage 1, the level
+# intro, play, the pause, the in-game exit menu and back, then every bonus
+# of the level with the arrow keys to the level-complete panel; then the
+# next level's intro, the in-game exit's "yes" into the game-over screen and
+# its "no" into the high scores. A screenshot is kept of each.
+# Every step waits for what the window shows (walk_lib.sh, walk_eye.py).
+# usage: play_walk.sh RUN_DIR OUT_DIR ART_DIR PYTHON (under xvfb-run)
+# Needs the shipped game pack and first level; without them it says so and
+# exits 77 (skipped).
 set -euo pipefail
 export LC_ALL=C.UTF-8
 run_dir=$1
 out_dir=$2
+art=$3
+python=$4
+eye=$(dirname "$(readlink -f "$0")")/walk_eye.py
 for f in data2.oil data1.vdata; do
   if [ ! -f "$run_dir/Data/$f" ]; then
     echo "SKIP: $run_dir/Data/$f is not built; the play walk needs the shipped game data"
@@ -15,6 +22,7 @@ for f in data2.oil data1.vdata; do
   fi
 done
 mkdir -p "$out_dir"
+rm -f "$out_dir"/*.png
 work=$(mktemp -d)
 pid=""
 trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
@@ -25,57 +33,56 @@ cd "$work"
 env -u SDL_VIDEODRIVER -u KV_HEADLESS SDL_AUDIODRIVER=dummy ./kvarundia >"$out_dir/game.log" 2>&1 &
 pid=$!
 
-win=""
-for _ in $(seq 1 100); do
-  win=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1 || true)
-  [ -n "$win" ] && break
-  sleep 0.1
-done
-[ -n "$win" ] || { echo "no game window"; exit 1; }
+. "$(dirname "$eye")/walk_lib.sh"
+find_window
 
-shot() {  # name
-  sleep 0.3
-  import -window "$win" "$out_dir/$1.png"
-  colours=$(convert "$out_dir/$1.png" -format '%k' info:)
-  echo "$1: $colours colours"
-  [ "$colours" -gt 16 ] || { echo "$1 looks empty"; exit 1; }
-}
-alive() { kill -0 "$pid" 2>/dev/null || { echo "the game died on $1"; cat "$out_dir/game.log"; exit 1; }; }
-click() {  # x y in the 800 x 600 picture
-  xdotool mousemove --window "$win" "$1" "$2" sleep 0.15 click 1
-  sleep 0.3
-}
-hold() {  # key seconds
-  xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"
-}
-
-sleep 7; alive logo
-xdotool type --delay 80 'Вася'
+see "name entry" 120 "$art/menu/scr_entername.png" 143 130
+type_name 'Вася'
 xdotool key Return
-sleep 0.8; alive "main menu"
 # The name entry writes the settings when it is left.
-[ -f Config.cfg ] || { echo "still no name after the name entry"; exit 1; }
-click 600 162; alive "stage select"
+wait_file Config.cfg "the name entry"
+see_main_menu
+click 600 162
+see "stage select" 60 "$art/menu/scr_select.png" 0 0 0 0 800 95
 click 170 165
-# The intro lasts 400 frames: 3.3 s at 120 frames a second, longer in a
-# virtual display, so the waits leave room. The caption shows from frame 131.
-sleep 3; shot 01-intro; alive intro
-sleep 6; shot 02-play; alive play
-hold Right 1.0; hold Up 0.6; hold Left 0.5
-shot 03-play-moved; alive "play after the keys"
+
+# The intro: the level caption over the background from its 131st frame,
+# then the play screen with its panel.
+see "level intro" 60 "$art/game/background.png" 0 0
+"$python" "$eye" colour "$win" 60 250 240 300 60 255 252 128 || fail "no level caption in the intro"
+shot 01-intro; alive intro
+see "play screen" 60 "$art/game/panel.png" 0 525
+shot 02-play
+
 xdotool key p
-sleep 0.4; shot 04-pause; alive pause
+see "pause" 30 "$art/game/scr_pause.png" 226 256
+shot 03-pause
 xdotool key p
-sleep 0.4; alive "play again"
+unsee "pause" 30 "$art/game/scr_pause.png" 226 256
+
 xdotool key Escape
-sleep 0.4; shot 05-ingame-exit; alive "in-game exit"
+see "in-game exit question" 30 "$art/game/scr_exitgame.png" 225 180
+shot 04-ingame-exit
 xdotool key Escape
-sleep 0.4; alive "back from the exit menu"
+unsee "in-game exit question" 30 "$art/game/scr_exitgame.png" 225 180
+
+# Level 1 has no fish: the diver swims to every bonus in turn.
+"$python" "$eye" collect "$win" Data/data1.vdata 300 "$art/game/scr_levcompl.png" 225 180 ||
+  { alive "level 1"; fail "level 1 was not completed"; }
+shot 05-level-complete; alive "level complete"
+
+# After 300 frames the next level's intro: the panel goes, then comes back.
+unsee "level complete" 60 "$art/game/panel.png" 0 525
+see "level 2" 60 "$art/game/panel.png" 0 525
+shot 06-level-2
 xdotool key Escape
-sleep 0.4
-click 300 350
-# The answers appear from the 200th frame.
-sleep 5; shot 06-game-over; alive "game over"
-click 440 375
-sleep 0.8; shot 07-menu-after-the-game; alive "menu after the game"
+see "in-game exit question" 30 "$art/game/scr_exitgame.png" 225 180
+click 328 355
+# The score panel and its buttons come from the 200th frame of game over.
+see "game over" 60 "$art/game/scr_youlose.png" 225 180
+shot 07-game-over
+# "No": the score (210) enters the fresh table, which is shown.
+click 471 380
+see_panel "high scores after the game" scr_hiscr
+shot 08-high-scores
 echo "play walk done"

@@ -23,7 +23,9 @@ std::string FormatReplay(const TReplay& r) {
   std::ostringstream out;
   out << "kvreplay 1\n"
       << "data " << r.data << "\nlevel " << r.level << "\nprogress " << r.progress
-      << "\nseed " << r.seed << "\nframes " << r.frames << "\n";
+      << "\nseed " << r.seed << "\n";
+  if (!r.levelHash.empty()) out << "levelhash " << r.levelHash << "\n";
+  out << "frames " << r.frames << "\n";
   // One line per frame that has key events.
   for (size_t i = 0; i < r.keys.size();) {
     const int frame = r.keys[i].frame;
@@ -76,6 +78,8 @@ bool ParseReplay(const std::string& text, TReplay& r, std::string* error) {
       (word == "level" ? r.level : word == "progress" ? r.progress : r.frames) = v;
     } else if (word == "seed") {
       if (!(words >> r.seed)) return fail(n, "seed needs a number");
+    } else if (word == "levelhash") {
+      if (!(words >> r.levelHash) || r.levelHash.size() != 8) return fail(n, "bad level hash");
     } else if (word == "keys") {
       int frame = -1;
       if (!(words >> frame) || frame < 0) return fail(n, "keys needs a frame");
@@ -160,6 +164,16 @@ uint32_t StateHash(const std::string& text) {
     h *= 16777619u;
   }
   return h;
+}
+
+std::string FileHash(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {};
+  std::ostringstream all;
+  all << in.rdbuf();
+  char hex[9];
+  std::snprintf(hex, sizeof hex, "%08x", StateHash(all.str()));
+  return hex;
 }
 
 // ---- the data ----
@@ -311,7 +325,9 @@ TReplay Rerecord(const TReplay& r) {
       (r.keys[next].down ? rec.KeyDown(r.keys[next].key) : rec.KeyUp(r.keys[next].key));
     rec.Frame();
   }
-  return rec.Result();
+  TReplay out = rec.Result();
+  out.levelHash = r.levelHash;  // the keys were found on that level file
+  return out;
 }
 
 std::string PlayBack(const TReplay& r) {

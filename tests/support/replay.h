@@ -10,6 +10,7 @@
 //   level 1
 //   progress 1                      the profile's stage when the level starts
 //   seed 12345                      Random's seed just before the play set-up
+//   levelhash 0a1b2c3d              optional: the level file it was found on
 //   frames 900                      frames played
 //   keys 0 +39                      before frame 0: Right goes down
 //   keys 420 -39 +38                before frame 420: Right up, Up down
@@ -33,6 +34,7 @@ struct TReplay {
   int level = 1;
   int progress = 1;
   uint32_t seed = 1;
+  std::string levelHash;  // empty when not recorded
   int frames = 0;
   std::vector<TReplayKey> keys;
   std::vector<uint32_t> hashes;  // after each frame
@@ -48,6 +50,8 @@ void SaveReplayFile(const std::string& path, const TReplay& r);  // throws
 // The state a replay watches, readable, and its hash (FNV-1a, 32 bits).
 std::string GameStateText(const TForm1& form);
 uint32_t StateHash(const std::string& text);
+// The hash of a file's bytes as 8 hex digits; empty when it cannot be read.
+std::string FileHash(const std::string& path);
 
 // Writes into the current folder what the replay's data names: "run" copies
 // the menu pack, the game pack and the level file from runDir; a sample
