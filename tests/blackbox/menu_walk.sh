@@ -13,20 +13,8 @@ out_dir=$2
 art=$3
 python=$4
 eye=$(dirname "$(readlink -f "$0")")/walk_eye.py
-mkdir -p "$out_dir"
-rm -f "$out_dir"/*.png
-work=$(mktemp -d)
-pid=""
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
-cp -r "$run_dir"/. "$work"/
-rm -f "$work/Config.cfg"
-cd "$work"
-
-env -u SDL_VIDEODRIVER -u KV_HEADLESS SDL_AUDIODRIVER=dummy ./kvarundia >"$out_dir/game.log" 2>&1 &
-pid=$!
-
 . "$(dirname "$eye")/walk_lib.sh"
-find_window
+start_game "$run_dir"
 
 # The logo fades in from black.
 see logo 60 "$art/menu/logo_loading.png" 140 150

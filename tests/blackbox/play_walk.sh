@@ -21,20 +21,8 @@ for f in data2.oil data1.vdata; do
     exit 77
   fi
 done
-mkdir -p "$out_dir"
-rm -f "$out_dir"/*.png
-work=$(mktemp -d)
-pid=""
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
-cp -r "$run_dir"/. "$work"/
-rm -f "$work/Config.cfg"
-cd "$work"
-
-env -u SDL_VIDEODRIVER -u KV_HEADLESS SDL_AUDIODRIVER=dummy ./kvarundia >"$out_dir/game.log" 2>&1 &
-pid=$!
-
 . "$(dirname "$eye")/walk_lib.sh"
-find_window
+start_game "$run_dir"
 
 see "name entry" 120 "$art/menu/scr_entername.png" 143 130
 type_name 'Вася'

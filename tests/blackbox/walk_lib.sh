@@ -1,7 +1,23 @@
 # Shared steps of the real-window walks (sourced). Every step waits for what
 # the window shows, with generous limits, so a loaded machine only makes a
-# walk slower. Expects: pid (the game), out_dir, art (the built art folder
+# walk slower. Expects: out_dir, art (the built art folder
 # with menu/ and game/), python, eye (walk_eye.py); sets win.
+
+# A copy of the run folder with no settings, the game started in it in a
+# real window, and its window found; the copy goes when the walk ends.
+start_game() {  # run folder
+  mkdir -p "$out_dir"
+  rm -f "$out_dir"/*.png
+  work=$(mktemp -d)
+  pid=""
+  trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
+  cp -r "$1"/. "$work"/
+  rm -f "$work/Config.cfg"
+  cd "$work"
+  env -u SDL_VIDEODRIVER -u KV_HEADLESS SDL_AUDIODRIVER=dummy ./kvarundia >"$out_dir/game.log" 2>&1 &
+  pid=$!
+  find_window
+}
 
 # The game's visible window, within two minutes.
 find_window() {
