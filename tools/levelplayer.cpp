@@ -9,15 +9,10 @@
 // again, and a level without a replay is only named.
 // The exit status is 1 when any level could not be finished.
 //
-// The search is a depth-first search over key segments. A segment holds one
-// of nine key choices (left, right or neither, with up, down or neither) for
-// a few frames. The game cannot be copied in memory, so each tried segment
-// runs in a forked copy of the whole process: the parent keeps the state
-// before the segment and tries the next choice when the copy comes back
-// beaten (bitten more often than allowed, stuck, out of frames). Choices are
-// tried nearest first by a distance field over the diver's positions toward
-// the bonuses not yet taken; a table shared by all copies drops a state seen
-// before (the same bonuses left, about the same place, about the same time).
+// The search plans the route in legs from bonus to bonus over the diver's
+// position and the frame count, with the fish where their recorded paths
+// put them, and tests each leg in a forked copy of the real game
+// (TSolver below).
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -25,13 +20,13 @@
 
 #include <algorithm>
 #include <csignal>
-#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cmath>
 #include <cstring>
-#include <deque>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -39,6 +34,8 @@
 #include "engine/omega_screen.h"
 #include "game/fish.h"
 #include "game/player.h"
+#include "game/quad_cull.h"
+#include "game/quad_geometry.h"
 #include "tests/support/harness.h"
 #include "tests/support/replay.h"
 
@@ -47,15 +44,18 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kLevels = 27;
-constexpr int kSegment = 12;        // frames per key choice (fewer beside a wall)
-constexpr int kLookAhead = 48;      // the most frames the fish are watched ahead of a choice
-constexpr int kMaxFrames = 12000;   // a route longer than this is a failure
-constexpr int kGrid = 4;            // pixels per distance-field cell
-constexpr int kMinX = -9, kMaxX = 709, kMinY = -9, kMaxY = 439;   // the diver's limits
-constexpr int kCols = (kMaxX - kMinX) / kGrid + 1, kRows = (kMaxY - kMinY) / kGrid + 1;
-constexpr uint16_t kFar = 60000;
-// The level pose's body on the sprite (the diver's hit quad, rounded out).
-constexpr int kBodyL = 15, kBodyR = 87, kBodyT = 41, kBodyB = 85;
+constexpr int kStep = 4;              // frames a key choice is held in the plan
+constexpr int kMaxFrames = 12000;     // a route longer than this is a failure
+constexpr int kLegFrames = 2400;      // how far ahead one leg is planned
+constexpr size_t kLegNodes = 8000000; // and with how many positions at most
+constexpr int kAlternatives = 6;      // bonuses tried as the next one, nearest in time first
+constexpr int kLaterArrival = 400;   // frames after the first arrival the others may come
+constexpr int kIdleLimit = 380;       // a diver left alone this long starts to dance
+constexpr int kPoses = 6;             // the swimming poses (the dance is never planned)
+constexpr int kMinX = -9, kMaxX = 709, kMinY2 = -19, kMaxY2 = 879;   // the limits, y in half pixels
+constexpr int kCellX = 4, kCellY = 4; // positions a leg tells apart, per facing
+constexpr int kKeyCols = (kMaxX - kMinX) / kCellX + 1, kKeyRows = (kMaxY2 - kMinY2) / (2 * kCellY) + 1;
+constexpr int kMaxWalls = 2048;
 
 uint32_t LevelSeed(int level) { return 7001u + uint32_t(level) * 31u; }
 int LevelProgress(int level) { return (level + 2) / 3; }
@@ -68,27 +68,65 @@ std::string ReplayName(int level) {
   return name;
 }
 
-struct TRect {
+struct TBox {
   double l, t, r, b;
-  bool Overlaps(const TRect& o) const { return l < o.r && o.l < r && t < o.b && o.t < b; }
+  bool Overlaps(const TBox& o) const { return l <= o.r && o.l <= r && t <= o.b && o.t <= b; }
 };
-TRect SpriteRect(const TSprite& s) { return {s.X, s.Y, s.X + s.Width, s.Y + s.Height}; }
-TRect BodyAt(double x, double y) { return {x + kBodyL, y + kBodyT, x + kBodyR, y + kBodyB}; }
+struct TQuad {
+  TQuadPoint p[4];
+  TBox box;
+};
+TQuad MakeQuad(const TQuadPoint (&q)[4]) {
+  TQuad out;
+  out.box = {1e9, 1e9, -1e9, -1e9};
+  for (int k = 0; k < 4; ++k) {
+    out.p[k] = q[k];
+    out.box = {std::min(out.box.l, q[k].X), std::min(out.box.t, q[k].Y), std::max(out.box.r, q[k].X),
+               std::max(out.box.b, q[k].Y)};
+  }
+  return out;
+}
+TQuad SpriteQuad(const TSprite& s) {
+  TQuadPoint q[4];
+  RectQuad(s.X, s.Y, s.Width, s.Height, q);
+  return MakeQuad(q);
+}
+
+// The pose the player code gives the diver for held keys (h: -1 left,
+// +1 right; v: -1 up, +1 down) after the pose it had.
+int PoseFor(int h, int v, int before) {
+  if (v != 0) {
+    const int right = v < 0 ? 2 : 4;
+    return h > 0 ? right : h < 0 ? right + 1 : PoseFacesRight(before) ? right : right + 1;
+  }
+  return h > 0 ? 1 : h < 0 ? 0 : before;
+}
+
+// One frame of the diver's own step, as the player code makes it.
+void StepDiver(int h, int v, double& x, double& y) {
+  if (h < 0 && x - 1 > -10) x -= 1;
+  if (h > 0 && x + 1 < 710) x += 1;
+  const double d = -0.5 + (v < 0 ? 1.5 : v > 0 ? -0.5 : 0.0);
+  const double ny = y - d;
+  if (ny > -10 && ny < 440) y = ny;
+}
 
 // What all the forked copies share: the seen states and the tallies.
 struct TShared {
-  static constexpr size_t kSlots = size_t(1) << 21;
+  static constexpr size_t kSlots = size_t(1) << 20;
   uint64_t seen[kSlots];
-  long nodes;
+  long legs, mismatches;
   int frames, bites;
-  int mostTaken, mostTakenFrame;   // the deepest a beaten attempt got
-  // Where each fish will be after each frame: fish swim their paths
-  // whatever the diver does, so one run tells it for every copy.
+  int mostTaken, mostTakenFrame;   // the furthest a beaten attempt got
+  uint32_t mostLeft;               // and the bonuses it left
+  float mostX, mostY;              // and where the diver was
+  // Where each fish is after each frame: fish swim their paths whatever
+  // the diver does, so one run tells it for every copy.
   int fishCount;
-  TRect fish[kMaxFrames + kLookAhead + 1][kMaxFish];
+  TQuad fish[kMaxFrames + 2][kMaxFish];
   bool Visit(uint64_t key) {   // false when seen before
     key |= 1;
-    for (size_t i = size_t(key * 0x9e3779b97f4a7c15ull >> 43) & (kSlots - 1);; i = (i + 1) & (kSlots - 1)) {
+    for (size_t i = size_t(key * 0x9e3779b97f4a7c15ull >> 44) & (kSlots - 1);; i = (i + 1) & (kSlots - 1)) {
       if (seen[i] == key) return false;
       if (seen[i] == 0) {
         seen[i] = key;
@@ -98,21 +136,88 @@ struct TShared {
   }
 };
 
+// The search plans in legs. A leg is a breadth-first search over the
+// diver's position, pose and frame, a key choice held kStep frames at a
+// time, with the diver's own step, the walls, the bonuses and the fish of
+// the recorded paths tested as the game tests them (the hit quads); it
+// stops at the first arrival at each bonus still lying. The nearest few
+// are then tried in turn, each in a forked copy of the real game that
+// plays the leg, checks that the diver went where the plan said without a
+// bite, and plans the next leg from there. A table shared by all copies
+// drops a state seen before (the same bonuses left, about the same place
+// and time), so two orders of the same bonuses are not searched twice.
 class TSolver {
  public:
   TSolver(int level, const std::string& runDir, const std::string& outFile, TShared* shared)
-      : level_(level), outFile_(outFile), shared_(shared),
-        rec_("run", level, LevelProgress(level), LevelSeed(level)) {
+      : outFile_(outFile), shared_(shared), rec_("run", level, LevelProgress(level), LevelSeed(level)) {
     levelHash_ = FileHash(LevelFile(runDir, level));
     const TForm1& form = rec_.Form();
     for (int i = 0; i < form.OmegaSprite1.Count(); ++i) {
       const TSprite* s = form.OmegaSprite1.Items(i);
-      if (s && s->Name == "block") walls_.push_back(SpriteRect(*s));
-      if (s && s->Name == "bonus") bonuses_.push_back(s);
+      if (s && s->Name == "block" && walls_.size() < size_t(kMaxWalls)) walls_.push_back(SpriteQuad(*s));
+      if (s && s->Name == "bonus" && bonuses_.size() < 32) {
+        bonusSprites_.push_back(s);
+        bonuses_.push_back(SpriteQuad(*s));
+      }
     }
-    for (size_t b = 0; b < bonuses_.size(); ++b) fields_.push_back(Field(SpriteRect(*bonuses_[b])));
+    for (int p = 0; p < kPoses; ++p) {
+      TQuadPoint q[4];
+      for (int k = 0; k < 4; ++k) q[k] = kPoseTable[p].Corners[k];
+      poseQuads_[p] = MakeQuad(q);
+    }
+    // Shared by all copies: what one copy worked out of the walls holds for all.
+    freeSize_ = size_t(kPoses) * (kMaxX - kMinX + 1) * (kMaxY2 - kMinY2 + 1);
+    void* map = mmap(nullptr, freeSize_, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (map == MAP_FAILED) throw std::runtime_error("no memory for the wall map");
+    free_ = static_cast<uint8_t*>(map);
     PredictFish();
+    reach_ = poseQuads_[0].box;
+    for (const TQuad& q : poseQuads_)
+      reach_ = {std::min(reach_.l, q.box.l), std::min(reach_.t, q.box.t), std::max(reach_.r, q.box.r),
+                std::max(reach_.b, q.box.b)};
+    for (int f = 1; f <= kMaxFrames + 1; ++f)
+      for (int n = 0; n < shared_->fishCount; ++n) {
+        const TBox& a = shared_->fish[f - 1][n].box;
+        const TBox& b = shared_->fish[f][n].box;
+        fishStep_ = std::max({fishStep_, std::abs(a.l - b.l), std::abs(a.t - b.t), std::abs(a.r - b.r),
+                              std::abs(a.b - b.b)});
+      }
   }
+
+  bool Solve(long budget) {
+    budget_ = budget;
+    std::memset(shared_->seen, 0, sizeof shared_->seen);
+    shared_->legs = shared_->mismatches = 0;
+    shared_->mostTaken = shared_->mostTakenFrame = 0;
+    return Leg(0);
+  }
+  ~TSolver() { munmap(free_, freeSize_); }
+  TSolver(const TSolver&) = delete;
+  TSolver& operator=(const TSolver&) = delete;
+  long Legs() const { return shared_->legs; }
+  long Mismatches() const { return shared_->mismatches; }
+  int Total() const { return int(bonuses_.size()); }
+  // The bonuses the furthest attempt left, as cells of the level's map.
+  std::string LeftCells() const {
+    std::string out;
+    for (size_t b = 0; b < bonuses_.size(); ++b)
+      if (shared_->mostLeft & (1u << b)) {
+        const TBox& box = bonuses_[b].box;
+        out += " (" + std::to_string(int(box.l) / 40) + "," + std::to_string(int(box.t) / 40) + ")";
+      }
+    return out;
+  }
+
+ private:
+  struct TNode {
+    float x, y;
+    int parent;
+    uint16_t idle;
+    uint8_t pose, choice;
+  };
+  struct TArrival {
+    int node, layer;
+  };
 
   // In a copy without bonuses and bites, so the level runs as long as needed.
   void PredictFish() {
@@ -123,16 +228,12 @@ class TSolver {
       form.FishBiteEnabled = false;
       for (int i = 0; i < form.OmegaSprite1.Count(); ++i)
         if (TSprite* s = form.OmegaSprite1.Items(i); s && s->Name == "bonus") s->Dead();
-      for (int f = 0; f <= kMaxFrames + kLookAhead; ++f) {
-        rec_.Frame();
+      for (int f = 0; f <= kMaxFrames + 1; ++f) {
+        if (f > 0) rec_.Frame();
         int n = 0;
         for (int i = 0; i < form.OmegaSprite1.Count() && n < kMaxFish; ++i) {
           const auto* fish = dynamic_cast<const TFish*>(form.OmegaSprite1.Items(i));
-          if (!fish || fish->IsDead()) continue;
-          TRect box{1e9, 1e9, -1e9, -1e9};
-          for (const TQuadPoint& q : fish->HitQuad)
-            box = {std::min(box.l, q.X), std::min(box.t, q.Y), std::max(box.r, q.X), std::max(box.b, q.Y)};
-          shared_->fish[f][n++] = box;
+          if (fish && !fish->IsDead()) shared_->fish[f][n++] = MakeQuad(fish->HitQuad);
         }
         shared_->fishCount = n;
       }
@@ -141,77 +242,50 @@ class TSolver {
     if (pid > 0) waitpid(pid, nullptr, 0);
   }
 
-  // The first frame ahead (1..kLookAhead) where the diver holding the choice
-  // would touch a fish, kLookAhead + 1 when it would not; margin widens the
-  // body, reach lifts its top (the rising poses' quad reaches the head).
-  int Danger(int frame, double x, double y, int h, int v, double margin, double reach) const {
-    const double vy = v < 0 ? -1 : v > 0 ? 1 : 0.5;
-    for (int t = 1; t <= lookAhead_; ++t) {
-      const double px = std::clamp(x + h * t, double(kMinX), double(kMaxX));
-      const double py = std::clamp(y + vy * t, double(kMinY), double(kMaxY));
-      const TRect body{px + kBodyL - margin, py + kBodyT - margin - reach, px + kBodyR + margin,
-                       py + kBodyB + margin};
-      const int f = std::min(frame + t - 1, kMaxFrames + kLookAhead);
+  static TQuad At(const TQuad& q, double x, double y) {
+    TQuad out = q;
+    for (auto& p : out.p) p = {p.X + x, p.Y + y};
+    out.box = {q.box.l + x, q.box.t + y, q.box.r + x, q.box.b + y};
+    return out;
+  }
+  static bool Touch(const TQuad& a, const TQuad& b) { return a.box.Overlaps(b.box) && QuadsOverlapFast(a.p, b.p); }
+
+  // No wall touches the diver in this pose here (worked out once per place).
+  bool Free(int pose, double x, double y) {
+    const int xi = int(x) - kMinX, yi = int(y * 2) - kMinY2;
+    if (xi < 0 || yi < 0 || xi > kMaxX - kMinX || yi > kMaxY2 - kMinY2) return false;
+    uint8_t& known = free_[(size_t(pose) * (kMaxX - kMinX + 1) + size_t(xi)) * (kMaxY2 - kMinY2 + 1) + size_t(yi)];
+    if (known == 0) {
+      const TQuad body = At(poseQuads_[pose], x, y);
+      known = 1;
+      for (const TQuad& w : walls_)
+        if (Touch(body, w)) {
+          known = 2;
+          break;
+        }
+    }
+    return known == 1;
+  }
+  // A fish of `near` touches the diver in this pose here, after frame f or the next.
+  bool Bitten(int pose, double x, double y, int f, uint32_t near) const {
+    if (!near) return false;
+    const TQuad body = At(poseQuads_[pose], x, y);
+    for (int g = f; g <= f + 1; ++g) {
+      const int at = std::min(g, kMaxFrames + 1);
       for (int n = 0; n < shared_->fishCount; ++n)
-        if (body.Overlaps(shared_->fish[f][n])) return t;
+        if ((near & (1u << n)) && Touch(body, shared_->fish[at][n])) return true;
     }
-    return lookAhead_ + 1;
+    return false;
   }
-
-  // One attempt with a bite allowance and a budget of segments tried.
-  bool Solve(int allowedBites, int maxFrames, int lookAhead, bool wary, long budget) {
-    allowed_ = allowedBites;
-    wary_ = wary;
-    lookAhead_ = lookAhead;
-    maxFrames_ = maxFrames;
-    budget_ = budget;
-    std::memset(shared_->seen, 0, sizeof shared_->seen);
-    shared_->nodes = 0;
-    shared_->mostTaken = shared_->mostTakenFrame = 0;
-    return Node(0, 0, 0);
-  }
-  long Nodes() const { return shared_->nodes; }
-  int Total() const { return int(bonuses_.size()); }
-
- private:
-  static int Col(double x) { return std::clamp(int((x - kMinX) / kGrid + 0.5), 0, kCols - 1); }
-  static int Row(double y) { return std::clamp(int((y - kMinY) / kGrid + 0.5), 0, kRows - 1); }
-  bool Free(int c, int r) const {
-    const TRect body = BodyAt(kMinX + c * kGrid, kMinY + r * kGrid);
-    for (const TRect& w : walls_)
-      if (body.Overlaps(w)) return false;
-    return true;
-  }
-
-  // Frames from each diver position to touching the bonus, over free cells
-  // (a step moves both ways at once, as the diver swims a pixel a frame).
-  std::vector<uint16_t> Field(const TRect& bonus) const {
-    std::vector<uint16_t> d(size_t(kCols * kRows), kFar);
-    std::vector<char> open(d.size());
-    std::deque<int> queue;
-    for (int r = 0; r < kRows; ++r)
-      for (int c = 0; c < kCols; ++c) {
-        open[size_t(r * kCols + c)] = Free(c, r);
-        if (open[size_t(r * kCols + c)] && BodyAt(kMinX + c * kGrid, kMinY + r * kGrid).Overlaps(bonus)) {
-          d[size_t(r * kCols + c)] = 0;
-          queue.push_back(r * kCols + c);
-        }
-      }
-    while (!queue.empty()) {
-      const int at = queue.front();
-      queue.pop_front();
-      const int c = at % kCols, r = at / kCols;
-      for (int dr = -1; dr <= 1; ++dr)
-        for (int dc = -1; dc <= 1; ++dc) {
-          const int nc = c + dc, nr = r + dr;
-          if (nc < 0 || nr < 0 || nc >= kCols || nr >= kRows) continue;
-          const size_t n = size_t(nr * kCols + nc);
-          if (!open[n] || d[n] != kFar) continue;
-          d[n] = uint16_t(d[size_t(at)] + kGrid);
-          queue.push_back(int(n));
-        }
-    }
-    return d;
+  // The fish that may come within reach of a diver here during one step.
+  uint32_t Near(double x, double y, int f) const {
+    const double pad = kStep + (kStep + 2) * fishStep_ + 1;
+    const TBox reach{x + reach_.l - pad, y + reach_.t - pad, x + reach_.r + pad, y + reach_.b + pad};
+    uint32_t near = 0;
+    const int at = std::min(f, kMaxFrames + 1);
+    for (int n = 0; n < shared_->fishCount; ++n)
+      if (reach.Overlaps(shared_->fish[at][n].box)) near |= 1u << n;
+    return near;
   }
 
   uint32_t Left() const {   // bonuses still lying, one bit each
@@ -220,26 +294,71 @@ class TSolver {
     for (int i = 0; i < form.OmegaSprite1.Count(); ++i) {
       const TSprite* s = form.OmegaSprite1.Items(i);
       if (!s || s->IsDead()) continue;
-      for (size_t b = 0; b < bonuses_.size(); ++b)
-        if (bonuses_[b] == s) mask |= 1u << b;
+      for (size_t b = 0; b < bonusSprites_.size(); ++b)
+        if (bonusSprites_[b] == s) mask |= 1u << b;
     }
     return mask;
   }
 
-  // Distance to the nearest bonus left; a position the field does not know
-  // (pressed into a wall) takes its best neighbour's, a little worse.
-  int Value(double x, double y, uint32_t left) const {
-    int best = kFar;
-    const int c0 = Col(x), r0 = Row(y);
-    for (int ring = 0; ring <= 3 && best == kFar; ++ring)
-      for (int r = r0 - ring; r <= r0 + ring; ++r)
-        for (int c = c0 - ring; c <= c0 + ring; ++c) {
-          if (c < 0 || r < 0 || c >= kCols || r >= kRows) continue;
-          for (size_t b = 0; b < fields_.size(); ++b)
-            if (left & (1u << b))
-              best = std::min(best, fields_[b][size_t(r * kCols + c)] + ring * kGrid * 2);
+  // The first arrival at each bonus left, from the diver as it is after
+  // `frame` frames; the nodes of the search stay in nodes_ for the keys.
+  std::vector<TArrival> Plan(int frame, uint32_t left) {
+    const TPlayer* p = rec_.Form().Player;
+    nodes_.clear();
+    nodes_.push_back({p->X, p->Y, -1, uint16_t(std::min(p->IdleCount, 60000)), uint8_t(p->Pose < kPoses ? p->Pose : 1), 4});
+    std::vector<TArrival> arrivals;
+    std::vector<uint32_t> stamp(size_t(2) * kKeyCols * kKeyRows, 0);
+    uint32_t reached = 0;
+    size_t from = 0, to = 1;
+    const int layers = std::min(kLegFrames, kMaxFrames - frame) / kStep;
+    int last = layers;   // a while past the first arrival, the others are too far to be next
+    for (int layer = 1; layer <= last && from < to && (left & ~reached) != 0 &&
+                        arrivals.size() < size_t(kAlternatives);
+         ++layer) {
+      const int f0 = frame + (layer - 1) * kStep;
+      for (size_t i = from; i < to && nodes_.size() < kLegNodes; ++i) {
+        const TNode n = nodes_[i];
+        const uint32_t near = Near(n.x, n.y, f0);
+        for (int choice = 0; choice < 9; ++choice) {
+          const int h = choice % 3 - 1, v = choice / 3 - 1;
+          const int idle = h == 0 && v == 0 ? n.idle + kStep : 0;
+          if (idle >= kIdleLimit) continue;
+          const int pose = PoseFor(h, v, n.pose);
+          double x = n.x, y = n.y;
+          bool ok = Free(pose, x, y) && !Bitten(pose, x, y, f0, near);
+          uint32_t touched = 0;
+          for (int j = 1; j <= kStep && ok; ++j) {
+            StepDiver(h, v, x, y);
+            ok = Free(pose, x, y) && !Bitten(pose, x, y, f0 + j, near);
+            if (!ok) break;
+            const TQuad body = At(poseQuads_[pose], x, y);
+            for (size_t b = 0; b < bonuses_.size(); ++b)
+              if ((left & (1u << b)) && Touch(body, bonuses_[b])) touched |= 1u << b;
+          }
+          if (!ok) continue;
+          if (touched) {
+            // An arrival ends its branch: the next leg starts there.
+            if ((touched & ~reached) == 0) continue;
+            reached |= touched;
+            nodes_.push_back({float(x), float(y), int(i), uint16_t(idle), uint8_t(pose), uint8_t(choice)});
+            arrivals.push_back({int(nodes_.size() - 1), layer});
+            if (arrivals.size() == 1) last = std::min(layers, layer + kLaterArrival / kStep);
+            continue;
+          }
+          const size_t key = (size_t(PoseFacesRight(pose)) * kKeyCols + size_t((int(x) - kMinX) / kCellX)) * kKeyRows +
+                             size_t((int(y * 2) - kMinY2) / (2 * kCellY));
+          if (stamp[key] == uint32_t(layer)) continue;
+          stamp[key] = uint32_t(layer);
+          nodes_.push_back({float(x), float(y), int(i), uint16_t(idle), uint8_t(pose), uint8_t(choice)});
         }
-    return best;
+      }
+      from = to;
+      to = nodes_.size();
+      if (std::getenv("KV_SOLVE_TRACE") && (layer % 25 == 0 || from == to))
+        std::fprintf(stderr, "plan from frame %d: layer %d, %zu positions, %zu arrivals\n", frame, layer, to - from,
+                     arrivals.size());
+    }
+    return arrivals;
   }
 
   void Hold(int h, int v) {
@@ -254,23 +373,7 @@ class TSolver {
     set(divekeys::Down, v > 0, down_);
   }
 
-  // In a forked copy: one segment, counting bites. False when beaten.
-  bool RunSegment(int length, int& frame, int& bites) {
-    for (int i = 0; i < length; ++i) {
-      const TPlayer* p = rec_.Form().Player;
-      const bool heart = p && p->HasHeart, dying = rec_.Form().PlayerDying;
-      rec_.Frame();
-      ++frame;
-      p = rec_.Form().Player;
-      if (!p) return false;
-      if ((heart && !p->HasHeart) || (!dying && rec_.Form().PlayerDying)) ++bites;
-      if (bites > allowed_ || rec_.Form().GameOver || frame >= maxFrames_) return false;
-      if (rec_.Form().BonusCollected == rec_.Form().BonusTotal) break;
-    }
-    return true;
-  }
-
-  bool Finish(int frame, int bites) {
+  bool Finish(int frame) {
     // The frame after the last bonus opens the level-complete screen.
     for (int i = 0; i < 5 && CurrentScreen != ScreenLevelComplete; ++i) {
       rec_.Frame();
@@ -281,108 +384,84 @@ class TSolver {
     r.levelHash = levelHash_;
     SaveReplayFile(outFile_, r);
     shared_->frames = frame;
-    shared_->bites = bites;
+    shared_->bites = 0;
     return true;
   }
 
-  bool Node(int frame, int bites, int lastChoice) {
-    if (rec_.Form().BonusCollected == rec_.Form().BonusTotal) return Finish(frame, bites);
-    if (++shared_->nodes > budget_) return false;
-    if (rec_.Form().BonusCollected > shared_->mostTaken) {
-      shared_->mostTaken = rec_.Form().BonusCollected;
-      shared_->mostTakenFrame = frame;
-    }
-    const TPlayer* p = rec_.Form().Player;
-    const uint32_t left = Left();
-    const bool dying = rec_.Form().PlayerDying;
-    // While the diver floats up after a lost life, keys do nothing: one choice.
-    const uint64_t key = (uint64_t(left) << 40) ^ (uint64_t(Col(p->X) / 2) << 28) ^
-                         (uint64_t(Row(p->Y) / 2) << 16) ^ (uint64_t(frame / 24) << 1) ^
-                         (uint64_t(bites) << 58);
-    if (!dying && !shared_->Visit(key)) return false;
-
-    struct TChoice {
-      int h, v, length, value, danger;
-    };
-    std::vector<TChoice> choices;
-    for (int v = -1; v <= 1; ++v)
-      for (int h = -1; h <= 1; ++h) {
-        // The longest hold that ends in open water; beside a wall a short
-        // one lines the diver up with a gap.
-        TChoice c{h, v, kSegment, 0, 0};
-        bool open = false;
-        for (int length : {kSegment, 8, 4}) {
-          const double x = p->X + h * length;
-          const double y = p->Y + (v < 0 ? -length : v > 0 ? length : length / 2.0);
-          if (Free(Col(x), Row(y))) {
-            c.length = length;
-            open = true;
-            break;
-          }
-        }
-        const double x = p->X + h * c.length;
-        const double y = p->Y + (v < 0 ? -c.length : v > 0 ? c.length : c.length / 2.0);
-        c.value = Value(x, y, left) + (open ? 0 : 2 * kSegment);
-        c.danger = Danger(frame, p->X, p->Y, h, v, 4, v < 0 ? 30 : 0);
-        // A bite within the hold itself, by the true body: not worth a copy.
-        if (allowed_ == 0 && !dying && Danger(frame, p->X, p->Y, h, v, -2, 0) <= c.length) continue;
-        choices.push_back(c);
+  // In a forked copy: the planned keys up to the arrival, checked step by
+  // step against the plan. False when the game went another way.
+  bool PlayLeg(int arrival, int& frame) {
+    std::vector<int> path;
+    for (int i = arrival; i > 0; i = nodes_[size_t(i)].parent) path.push_back(i);
+    std::reverse(path.begin(), path.end());
+    const std::vector<TNode> nodes = nodes_;
+    for (int i : path) {
+      const TNode& n = nodes[size_t(i)];
+      Hold(n.choice % 3 - 1, n.choice / 3 - 1);
+      for (int j = 0; j < kStep; ++j) {
+        rec_.Frame();
+        ++frame;
+        const TForm1& form = rec_.Form();
+        if (!form.Player || !form.Player->HasHeart || form.PlayerDying || form.GameOver) return false;
+        if (form.BonusCollected == form.BonusTotal) return true;
       }
-    // Nearest first, a fish coming within the look-ahead counting as a
-    // detour the sooner it comes; between equals, keep the keys held.
-    // Warily, any choice no fish reaches comes before every other.
-    auto cost = [&](const TChoice& c) {
-      if (c.danger > lookAhead_) return c.value;
-      return wary_ ? kFar + (lookAhead_ + 1 - c.danger) : c.value + (lookAhead_ + 1 - c.danger) * 8;
-    };
-    std::stable_sort(choices.begin(), choices.end(), [&](const TChoice& a, const TChoice& b) {
-      if (cost(a) != cost(b)) return cost(a) < cost(b);
-      return (a.h * 3 + a.v == lastChoice) > (b.h * 3 + b.v == lastChoice);
-    });
-    if (dying && choices.size() > 1) choices.erase(choices.begin() + 1, choices.end());
-
-    // A copy costs more than the frames it runs: a choice no fish reaches
-    // is taken in this process, and only every few segments, or where a fish
-    // comes near, a copy keeps the state to come back to.
-    if (!choices.empty() && choices[0].danger > lookAhead_ && ++sinceCopy_ % 6 != 0) {
-      const TChoice& c = choices[0];
-      Hold(c.h, c.v);
-      int f = frame, b = bites;
-      return RunSegment(c.length, f, b) && Node(f, b, c.h * 3 + c.v);
+      const TPlayer* p = rec_.Form().Player;
+      if (p->X != n.x || p->Y != n.y) {
+        ++shared_->mismatches;
+        return false;
+      }
     }
-    for (const TChoice& c : choices) {
+    return true;
+  }
+
+  bool Leg(int frame) {
+    const TForm1& form = rec_.Form();
+    if (form.BonusCollected == form.BonusTotal) return Finish(frame);
+    if (form.BonusCollected > shared_->mostTaken || shared_->legs == 0) {
+      shared_->mostTaken = form.BonusCollected;
+      shared_->mostTakenFrame = frame;
+      shared_->mostLeft = Left();
+      shared_->mostX = form.Player->X;
+      shared_->mostY = form.Player->Y;
+    }
+    if (++shared_->legs > budget_) return false;
+    const uint32_t left = Left();
+    const TPlayer* p = form.Player;
+    const uint64_t key = (uint64_t(left) << 32) ^ (uint64_t((int(p->X) + 10) / 8) << 20) ^
+                         (uint64_t((int(p->Y) + 10) / 8) << 8) ^ (uint64_t(frame / 32) << 40);
+    if (!shared_->Visit(key)) return false;
+    const std::vector<TArrival> arrivals = Plan(frame, left);
+    for (size_t a = 0; a < arrivals.size() && a < size_t(kAlternatives); ++a) {
       std::fflush(nullptr);
       const pid_t pid = fork();
       if (pid < 0) return false;
       if (pid == 0) {
         prctl(PR_SET_PDEATHSIG, SIGKILL);   // a stopped search leaves no copies behind
-        Hold(c.h, c.v);
-        int f = frame, b = bites;
-        const bool ok = RunSegment(c.length, f, b) && Node(f, b, c.h * 3 + c.v);
+        int f = frame;
+        const bool ok = PlayLeg(arrivals[a].node, f) && Leg(f);
         _exit(ok ? 0 : 1);
       }
       int status = 0;
       if (waitpid(pid, &status, 0) != pid) return false;
       if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
-      if (shared_->nodes > budget_) return false;
+      if (shared_->legs > budget_) return false;
     }
     return false;
   }
 
-  int level_;
   std::string outFile_, levelHash_;
   TShared* shared_;
   TReplayRecorder rec_;
-  std::vector<TRect> walls_;
-  std::vector<const TSprite*> bonuses_;
-  std::vector<std::vector<uint16_t>> fields_;
+  std::vector<TQuad> walls_, bonuses_;
+  std::vector<const TSprite*> bonusSprites_;
+  TQuad poseQuads_[kPoses];
+  TBox reach_{};          // every pose's box, round the diver's position
+  double fishStep_ = 0;   // the furthest a fish's box moves in a frame
+  uint8_t* free_ = nullptr;   // per pose and place: 0 not worked out, 1 free, 2 against a wall
+  size_t freeSize_ = 0;
+  std::vector<TNode> nodes_;
   bool left_ = false, right_ = false, up_ = false, down_ = false;
-  int allowed_ = 0;
   long budget_ = 0;
-  int sinceCopy_ = 0;
-  int maxFrames_ = kMaxFrames;
-  int lookAhead_ = 24;
-  bool wary_ = false;
 };
 
 // Searches one level in this process; prints its row. True when finished.
@@ -391,7 +470,7 @@ bool SolveLevel(int level, const std::string& runDir, const std::string& outFile
                                             MAP_SHARED | MAP_ANONYMOUS, -1, 0));
   if (shared == MAP_FAILED) return false;
   bool ok = false;
-  long nodes = 0;
+  long legs = 0;
   try {
     THeadlessEnv env(LevelSeed(level));
     TReplay where;
@@ -399,31 +478,24 @@ bool SolveLevel(int level, const std::string& runDir, const std::string& outFile
     PrepareReplayData(where, runDir);
     TOmegaScreen::SkipDrawing = true;   // the search needs the state, not the pictures
     TSolver solver(level, runDir, outFile, shared);
-    // No bite and a short route first; then other ways of weighing the
-    // fish (a short look is bolder, a long or wary one sees traps), letting
-    // the heart go, then a life (never the last).
-    struct TTry {
-      int bites, frames, lookAhead;
-      bool wary;
-    };
-    const TTry tries[] = {{0, 5000, 24, false}, {1, kMaxFrames, 40, true},  {1, kMaxFrames, 24, false},
-                          {0, kMaxFrames, 48, false}, {2, kMaxFrames, 40, true}, {3, kMaxFrames, 36, false}};
-    for (const TTry& t : tries) {
-      if (ok) break;
-      const int allowed = t.bites;
-      ok = solver.Solve(t.bites, t.frames, t.lookAhead, t.wary, 8000);
-      nodes += solver.Nodes();
-      if (!ok)
-        std::fprintf(stderr, "levelplayer: level %d, %d bite(s) allowed: at most %d of %d bonuses (frame %d)\n",
-                     level, allowed, shared->mostTaken, solver.Total(), shared->mostTakenFrame);
-    }
+    ok = solver.Solve(4000);
+    legs = solver.Legs();
+    if (solver.Mismatches() > 0)
+      std::fprintf(stderr, "levelplayer: level %d: the game left the plan %ld time(s)\n", level,
+                   solver.Mismatches());
+    if (!ok)
+      std::fprintf(stderr,
+                   "levelplayer: level %d: at most %d of %d bonuses (frame %d, the diver's sprite at %.0f,%.0f;"
+                   " left, as column,row:%s)\n",
+                   level, shared->mostTaken, solver.Total(), shared->mostTakenFrame, shared->mostX, shared->mostY,
+                   solver.LeftCells().c_str());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "levelplayer: level %d: %s\n", level, e.what());
   }
   if (ok)
-    std::printf("| %d | %d | %d | %ld |\n", level, shared->frames, shared->bites, nodes);
+    std::printf("| %d | %d | %d | %ld |\n", level, shared->frames, shared->bites, legs);
   else
-    std::printf("| %d | not finished | - | %ld |\n", level, nodes);
+    std::printf("| %d | not finished | - | %ld |\n", level, legs);
   std::fflush(stdout);
   munmap(shared, sizeof(TShared));
   return ok;
@@ -489,7 +561,7 @@ int main(int argc, char** argv) {
     std::printf("levelplayer: every replay was found on the current level files\n");
     return 0;
   }
-  std::printf("| level | frames | bites | segments tried |\n|---|---|---|---|\n");
+  std::printf("| level | frames | bites | legs tried |\n|---|---|---|---|\n");
   std::fflush(stdout);
   // Levels in parallel, each in its own process (the game is one per process).
   int failed = 0, running = 0;
