@@ -155,10 +155,7 @@ class TSolver {
     for (int i = 0; i < form.OmegaSprite1.Count(); ++i) {
       const TSprite* s = form.OmegaSprite1.Items(i);
       if (s && s->Name == "block" && walls_.size() < size_t(kMaxWalls)) walls_.push_back(SpriteQuad(*s));
-      if (s && s->Name == "bonus" && bonuses_.size() < 32) {
-        bonusSprites_.push_back(s);
-        bonuses_.push_back(SpriteQuad(*s));
-      }
+      if (s && s->Name == "bonus" && bonuses_.size() < 32) bonuses_.push_back(SpriteQuad(*s));
     }
     for (int p = 0; p < kPoses; ++p) {
       TQuadPoint q[4];
@@ -288,14 +285,17 @@ class TSolver {
     return near;
   }
 
-  uint32_t Left() const {   // bonuses still lying, one bit each
+  // Bonuses still lying, one bit each. Known by their place, which never
+  // changes: a collected bonus's sprite is freed, and a new sprite (its
+  // stars) may be made at the same address.
+  uint32_t Left() const {
     uint32_t mask = 0;
     const TForm1& form = rec_.Form();
     for (int i = 0; i < form.OmegaSprite1.Count(); ++i) {
       const TSprite* s = form.OmegaSprite1.Items(i);
-      if (!s || s->IsDead()) continue;
-      for (size_t b = 0; b < bonusSprites_.size(); ++b)
-        if (bonusSprites_[b] == s) mask |= 1u << b;
+      if (!s || s->IsDead() || s->Name != "bonus") continue;
+      for (size_t b = 0; b < bonuses_.size(); ++b)
+        if (bonuses_[b].box.l == s->X && bonuses_[b].box.t == s->Y) mask |= 1u << b;
     }
     return mask;
   }
@@ -453,7 +453,6 @@ class TSolver {
   TShared* shared_;
   TReplayRecorder rec_;
   std::vector<TQuad> walls_, bonuses_;
-  std::vector<const TSprite*> bonusSprites_;
   TQuad poseQuads_[kPoses];
   TBox reach_{};          // every pose's box, round the diver's position
   double fishStep_ = 0;   // the furthest a fish's box moves in a frame
