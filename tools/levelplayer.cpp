@@ -55,6 +55,7 @@ constexpr int kPoses = 6;             // the swimming poses (the dance is never 
 constexpr int kMinX = -9, kMaxX = 709, kMinY2 = -19, kMaxY2 = 879;   // the limits, y in half pixels
 constexpr int kCellX = 4, kCellY = 4; // positions a leg tells apart, per facing
 constexpr int kKeyCols = (kMaxX - kMinX) / kCellX + 1, kKeyRows = (kMaxY2 - kMinY2) / (2 * kCellY) + 1;
+constexpr int kPhases = 2 * kCellY + 1;   // half-pixel heights told apart in tight places
 constexpr int kMaxWalls = 2048;
 
 uint32_t LevelSeed(int level) { return 7001u + uint32_t(level) * 31u; }
@@ -100,6 +101,16 @@ int PoseFor(int h, int v, int before) {
     return h > 0 ? right : h < 0 ? right + 1 : PoseFacesRight(before) ? right : right + 1;
   }
   return h > 0 ? 1 : h < 0 ? 0 : before;
+}
+
+// A step's keys: nine choices held all its frames (left, right or neither,
+// with up, down or neither), then, for a corridor too low for a whole step
+// of rising, up or down for its first half only.
+constexpr int kChoices = 15;
+int ChoiceH(int choice) { return choice % 3 - 1; }
+int ChoiceV(int choice, int frame) {
+  if (choice < 9) return choice / 3 - 1;
+  return frame < kStep / 2 ? (choice < 12 ? -1 : 1) : 0;
 }
 
 // One frame of the diver's own step, as the player code makes it.
@@ -307,7 +318,7 @@ class TSolver {
     nodes_.clear();
     nodes_.push_back({p->X, p->Y, -1, uint16_t(std::min(p->IdleCount, 60000)), uint8_t(p->Pose < kPoses ? p->Pose : 1), 4});
     std::vector<TArrival> arrivals;
-    std::vector<uint32_t> stamp(size_t(2) * kKeyCols * kKeyRows, 0);
+    std::vector<uint32_t> stamp(size_t(2) * kKeyCols * kKeyRows * kPhases, 0);
     uint32_t reached = 0;
     size_t from = 0, to = 1;
     const int layers = std::min(kLegFrames, kMaxFrames - frame) / kStep;
@@ -319,17 +330,20 @@ class TSolver {
       for (size_t i = from; i < to && nodes_.size() < kLegNodes; ++i) {
         const TNode n = nodes_[i];
         const uint32_t near = Near(n.x, n.y, f0);
-        for (int choice = 0; choice < 9; ++choice) {
-          const int h = choice % 3 - 1, v = choice / 3 - 1;
-          const int idle = h == 0 && v == 0 ? n.idle + kStep : 0;
-          if (idle >= kIdleLimit) continue;
-          const int pose = PoseFor(h, v, n.pose);
+        for (int choice = 0; choice < kChoices; ++choice) {
+          const int h = ChoiceH(choice);
+          int pose = n.pose, idle = n.idle;
           double x = n.x, y = n.y;
-          bool ok = Free(pose, x, y) && !Bitten(pose, x, y, f0, near);
+          bool ok = true;
           uint32_t touched = 0;
-          for (int j = 1; j <= kStep && ok; ++j) {
+          for (int j = 0; j < kStep && ok; ++j) {
+            const int v = ChoiceV(choice, j);
+            idle = h == 0 && v == 0 ? idle + 1 : 0;
+            const int next = PoseFor(h, v, pose);
+            if (j == 0 || next != pose) ok = Free(next, x, y) && !Bitten(next, x, y, f0 + j, near);
+            pose = next;
             StepDiver(h, v, x, y);
-            ok = Free(pose, x, y) && !Bitten(pose, x, y, f0 + j, near);
+            ok = ok && idle < kIdleLimit && Free(pose, x, y) && !Bitten(pose, x, y, f0 + j + 1, near);
             if (!ok) break;
             const TQuad body = At(poseQuads_[pose], x, y);
             for (size_t b = 0; b < bonuses_.size(); ++b)
@@ -345,8 +359,13 @@ class TSolver {
             if (arrivals.size() == 1) last = std::min(layers, layer + kLaterArrival / kStep);
             continue;
           }
-          const size_t key = (size_t(PoseFacesRight(pose)) * kKeyCols + size_t((int(x) - kMinX) / kCellX)) * kKeyRows +
-                             size_t((int(y * 2) - kMinY2) / (2 * kCellY));
+          // Where a rising diver does not fit (a corridor two cells high),
+          // the half pixels count: only some heights let it rise there.
+          const int y2 = int(y * 2) - kMinY2;
+          const size_t phase = Free(2, x, y) && Free(3, x, y) ? 0 : 1 + size_t(y2 % (2 * kCellY));
+          const size_t key =
+              ((size_t(PoseFacesRight(pose)) * kKeyCols + size_t((int(x) - kMinX) / kCellX)) * kKeyRows +
+               size_t(y2 / (2 * kCellY))) * kPhases + phase;
           if (stamp[key] == uint32_t(layer)) continue;
           stamp[key] = uint32_t(layer);
           nodes_.push_back({float(x), float(y), int(i), uint16_t(idle), uint8_t(pose), uint8_t(choice)});
@@ -397,8 +416,8 @@ class TSolver {
     const std::vector<TNode> nodes = nodes_;
     for (int i : path) {
       const TNode& n = nodes[size_t(i)];
-      Hold(n.choice % 3 - 1, n.choice / 3 - 1);
       for (int j = 0; j < kStep; ++j) {
+        Hold(ChoiceH(n.choice), ChoiceV(n.choice, j));
         rec_.Frame();
         ++frame;
         const TForm1& form = rec_.Form();
