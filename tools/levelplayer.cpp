@@ -559,6 +559,12 @@ int main(int argc, char** argv) {
   replayDir = fs::absolute(replayDir).string();
   if (levels.empty())
     for (int n = 1; n <= kLevels; ++n) levels.push_back(n);
+  std::error_code made;
+  fs::create_directories(replayDir, made);
+  if (made) {
+    std::fprintf(stderr, "levelplayer: cannot make %s: %s\n", replayDir.c_str(), made.message().c_str());
+    return 1;
+  }
 
   std::vector<int> todo;
   for (int n : levels) {
