@@ -57,6 +57,9 @@ struct TStress {
       sp->MirrorY = i % 7 == 0;
       sp->Alpha = 128 + next(128);
     }
+    // The second pass is the one recorded: the state the engine sets again
+    // and again, not what a fresh texture needed.
+    sprites.Draw();
     SetDrawLog(&draws);
     sprites.Draw();
     SetDrawLog(nullptr);
@@ -119,8 +122,15 @@ void ScreenDraws(benchmark::State& state, const TBenchScreen* s) {
     return;
   }
   TForm1& f = *BenchForm();
-  const std::vector<TDrawLogEntry> draws = RecordFrame();
-  const TEngineDraws engine(draws);
+  const TEngineDraws engine(RecordFrame());
+  // The bare side makes the calls of the engine's replays, which set the
+  // texture state again and again, not those of the frame recorded after
+  // another one.
+  engine.Draw();
+  std::vector<TDrawLogEntry> draws;
+  SetDrawLog(&draws);
+  engine.Draw();
+  SetDrawLog(nullptr);
   TBareDraws bare(f.OmegaScreen1.Renderer(), draws);
   Run(state, f.OmegaScreen1, [&] { engine.Draw(); }, [&] { bare.Draw(); }, draws.size());
 }
