@@ -98,6 +98,7 @@ const TImageListItem::TTiles& TImageListItem::WorkOutTiles() const {
     t.h = TileHeight > 0 ? TileHeight : Picture.Height();
     t.columns = std::max(1, Picture.Width() / t.w);
     t.count = t.columns * std::max(1, Picture.Height() / t.h);
+    t.strip = t.columns == 1;
   }
   tiles_ = t;
   return tiles_;
@@ -110,13 +111,15 @@ int TImageListItem::PatternCount() const { return Tiles().count; }
 namespace {
 
 // Tile n of a grid; out-of-range patterns wrap, as animation counters run on.
-inline SDL_Rect TileRect(int pattern, int count, int columns, int w, int h) {
+// Strips of one column (most of the game's) need no division: told apart by
+// a flag, as the compiler would turn a test of columns == 1 into a division.
+inline SDL_Rect TileRect(int pattern, int count, int columns, bool strip, int w, int h) {
   if (unsigned(pattern) >= unsigned(count)) [[unlikely]] {
     pattern %= count;
     if (pattern < 0) pattern += count;
   }
-  // Strips of one column (most of the game's) need no division.
-  const int row = columns == 1 ? pattern : pattern / columns;
+  if (strip) return SDL_Rect{0, pattern * h, w, h};
+  const int row = pattern / columns;
   return SDL_Rect{(pattern - row * columns) * w, row * h, w, h};
 }
 
@@ -125,7 +128,7 @@ inline SDL_Rect TileRect(int pattern, int count, int columns, int w, int h) {
 TRect TImageListItem::PatternRect(int pattern) const {
   const TTiles& t = Tiles();
   if (t.count == 0) return TRect{};
-  const SDL_Rect r = TileRect(pattern, t.count, t.columns, t.w, t.h);
+  const SDL_Rect r = TileRect(pattern, t.count, t.columns, t.strip, t.w, t.h);
   return TRect{r.x, r.y, r.x + r.w, r.y + r.h};
 }
 
@@ -232,7 +235,7 @@ void TImageListItem::DrawEx(float x, float y, int pattern, float scaleX, float s
   }
   const TTiles& t = Tiles();
   if (t.count == 0) return;
-  const SDL_Rect src = TileRect(pattern, t.count, t.columns, t.w, t.h);
+  const SDL_Rect src = TileRect(pattern, t.count, t.columns, t.strip, t.w, t.h);
   const float tw = float(t.w), th = float(t.h);
   // A negative scale mirrors.
   if (scaleX < 0) {

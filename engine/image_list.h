@@ -80,6 +80,7 @@ class alignas(128) TImageListItem {
     uint64_t version = 0;
     int tileW = -1, tileH = -1;   // as set when worked out
     int w = 0, h = 0, columns = 0, count = 0;
+    bool strip = true;            // one column: a tile's row is its number
   };
 
   // Kept at the front: every draw reads these.
