@@ -1,7 +1,11 @@
 // What a frame of a real screen costs: the real form runs the screen through
 // its own loop (events, the frame timer's wait, the frame) at the 120 cap,
 // and in the same run a bare SDL loop draws the same frame's pictures at the
-// same cap on the same window. Rounds of each alternate; medians of rounds.
+// same cap on the same window, in the game's order (events, the wait, the
+// frame up to its present). Rounds of each alternate; medians of rounds.
+// The bare loop's own wake-ups and intervals are reported beside the game's,
+// and late frames of the game are told apart: its own frame ran past the
+// deadline, or the wait woke late.
 // Goals: CPU per frame <= 1.3 x the bare loop's; frames start within 0.5 ms
 // of their deadlines; peak memory within 20 MB of the bare loop's plus the
 // decoded pictures; on every shipped level 120 frames a second with the

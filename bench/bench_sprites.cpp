@@ -1,7 +1,8 @@
 // The cost of issuing a frame's draws, apart from the rasterizer's: the
-// engine's drawing calls beside bare SDL calls making the same draws, one
-// after the other in every iteration, on the real screens' draw lists and
-// on 5000 alpha-blended sprites. Goal: engine issue time <= 1.1 x bare.
+// engine's drawing calls beside bare SDL calls making the same draws (the
+// very SDL calls the engine makes, state changes included), one after the
+// other in every iteration, on the real screens' draw lists and on 5000
+// alpha-blended sprites. Goal: engine issue time <= 1.1 x bare.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
