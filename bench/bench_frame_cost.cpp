@@ -1,7 +1,11 @@
 // What a frame of a real screen costs: the real form runs the screen through
 // its own loop (events, the frame timer's wait, the frame) at the 120 cap,
 // and in the same run a bare SDL loop draws the same frame's pictures at the
-// same cap on the same window. Rounds of each alternate; medians of rounds.
+// same cap on the same window, in the game's order (events, the wait, the
+// frame up to its present). Rounds of each alternate; medians of rounds.
+// The bare loop's own wake-ups and intervals are reported beside the game's,
+// and late frames of the game are told apart: its own frame ran past the
+// deadline, or the wait woke late.
 // Goals: CPU per frame <= 1.3 x the bare loop's; frames start within 0.5 ms
 // of their deadlines; peak memory within 20 MB of the bare loop's plus the
 // decoded pictures; on every shipped level 120 frames a second with the
@@ -56,9 +60,14 @@ TRound Measure(int frames, F&& frame, std::vector<double>* intervalsMs = nullptr
                 frames / (w1 - w0)};
 }
 
-// A bare loop's wait: an absolute-time sleep to the next deadline.
+constexpr double kLateUs = 500;  // the goal: frames start within this of their deadline
+
+// A bare loop's wait: an absolute-time sleep to the next deadline. How late
+// each wake came is kept, to set beside the game's lateness: it is what the
+// machine does to a sleep.
 struct TBareClock {
   timespec next{};
+  std::vector<double>* lateUs = nullptr;
   TBareClock() { clock_gettime(CLOCK_MONOTONIC, &next); }
   void Wait() {
     next.tv_nsec += kPeriodNs;
@@ -71,6 +80,10 @@ struct TBareClock {
     // Behind by a whole frame: start afresh rather than race.
     if (now.tv_sec > next.tv_sec + 1) next = now;
     clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr);
+    if (!lateUs) return;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const double late = double(now.tv_sec - next.tv_sec) * 1e6 + double(now.tv_nsec - next.tv_nsec) / 1e3;
+    lateUs->push_back(std::max(0.0, late));
   }
 };
 
@@ -88,27 +101,35 @@ void FrameCost(benchmark::State& state, const TBenchScreen* s) {
   }
   TForm1& f = *BenchForm();
   SDL_Renderer* r = f.OmegaScreen1.Renderer();
-  std::vector<double> lateUs;
+  std::vector<double> lateUs, bareLateUs;
+  // Late frames whose wait began after the deadline: the frame before (the
+  // game's own work, its events and its present) ran past it.
+  int overruns = 0;
   auto engineFrame = [&] {
     Application.PumpEvents();
     f.OmegaTimer1.Idle();
     lateUs.push_back(double(f.OmegaTimer1.LastLatenessUs()));
+    if (lateUs.back() > kLateUs && f.OmegaTimer1.LastLeadUs() <= 0) ++overruns;
   };
   const int frames = FramesPerRound();
   Measure(120, engineFrame);  // the timer learns the machine
   lateUs.clear();
+  overruns = 0;
   const std::vector<TDrawLogEntry> draws = RecordFrame();
   TBareDraws bare(r, draws);
   TBareClock bareClock;
+  // In the game's order: events, the wait, then the frame up to its present,
+  // so that both sides' intervals run from present to present (a wait last
+  // would end every interval on a deadline and hide how long presents take).
   auto bareFrame = [&] {
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
     }
+    bareClock.Wait();
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     SDL_RenderClear(r);
     bare.Draw();
     SDL_RenderPresent(r);
-    bareClock.Wait();
   };
   std::vector<double> ep, et, bp, bt, efps, bfps, eInterval, bInterval;
   int round = 0;
@@ -117,9 +138,11 @@ void FrameCost(benchmark::State& state, const TBenchScreen* s) {
     if (round++ % 2 == 0) {
       e = Measure(frames, engineFrame, &eInterval);
       bareClock = TBareClock();
+      bareClock.lateUs = &bareLateUs;
       b = Measure(frames, bareFrame, &bInterval);
     } else {
       bareClock = TBareClock();
+      bareClock.lateUs = &bareLateUs;
       b = Measure(frames, bareFrame, &bInterval);
       e = Measure(frames, engineFrame, &eInterval);
     }
@@ -139,6 +162,8 @@ void FrameCost(benchmark::State& state, const TBenchScreen* s) {
   state.counters["late_p50_us"] = Percentile(lateUs, 0.5);
   state.counters["late_p90_us"] = Percentile(lateUs, 0.9);
   state.counters["late_p99_us"] = Percentile(lateUs, 0.99);
+  state.counters["late_p99_us_bare"] = Percentile(bareLateUs, 0.99);
+  state.counters["late_overruns"] = overruns;
   state.counters["interval_p50_ms"] = Percentile(eInterval, 0.5);
   state.counters["interval_p99_ms"] = Percentile(eInterval, 0.99);
   state.counters["interval_p99_ms_bare"] = Percentile(bInterval, 0.99);

@@ -221,7 +221,16 @@ TBareDraws::TBareDraws(SDL_Renderer* r, const std::vector<TDrawLogEntry>& draws)
     c.flip = e.flip;
     c.color = e.color;
     c.blend = int(SdlBlend(e.blend));
+    c.stateSet = e.stateSet;
+    c.wholeTexture = e.wholeTexture;
     commands_.push_back(c);
+  }
+  // The state the list leaves each texture in, which is the one it finds
+  // at the start of the next replay.
+  for (const TCommand& c : commands_) {
+    SDL_SetTextureBlendMode(c.texture, SDL_BlendMode(c.blend));
+    SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
+    SDL_SetTextureAlphaMod(c.texture, c.color.a);
   }
   renderer_ = r;
 }
@@ -232,14 +241,15 @@ TBareDraws::~TBareDraws() {
 
 void TBareDraws::Draw() const {
   for (const TCommand& c : commands_) {
-    SDL_SetTextureBlendMode(c.texture, SDL_BlendMode(c.blend));
-    SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
-    SDL_SetTextureAlphaMod(c.texture, c.color.a);
+    if (c.stateSet & TDrawLogEntry::kSetBlend) SDL_SetTextureBlendMode(c.texture, SDL_BlendMode(c.blend));
+    if (c.stateSet & TDrawLogEntry::kSetColor)
+      SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
+    if (c.stateSet & TDrawLogEntry::kSetAlpha) SDL_SetTextureAlphaMod(c.texture, c.color.a);
     if (c.angle == 0 && c.flip == 0)
-      SDL_RenderCopyF(renderer_, c.texture, &c.src, &c.dst);
+      SDL_RenderCopyF(renderer_, c.texture, c.wholeTexture ? nullptr : &c.src, &c.dst);
     else
-      SDL_RenderCopyExF(renderer_, c.texture, &c.src, &c.dst, c.angle, &c.centre,
-                        SDL_RendererFlip(c.flip));
+      SDL_RenderCopyExF(renderer_, c.texture, c.wholeTexture ? nullptr : &c.src, &c.dst, c.angle,
+                        &c.centre, SDL_RendererFlip(c.flip));
   }
 }
 

@@ -34,8 +34,11 @@ bool EnterScreen(const TBenchScreen& s, std::string* why);
 // One frame of the current screen, drawn now; its draws are returned.
 std::vector<TDrawLogEntry> RecordFrame();
 
-// The draws as a bare SDL loop makes them: textures of its own, every state
-// set at every draw, no checks.
+// The draws as a bare SDL loop makes them: textures of its own, and the
+// very SDL calls the engine made (the same texture state set at the same
+// draws, the same copy call), every argument worked out beforehand, no
+// checks. Each texture starts in the state the list leaves it in, so that
+// replaying the list again and again sets what the engine sets.
 class TBareDraws {
  public:
   TBareDraws(SDL_Renderer* r, const std::vector<TDrawLogEntry>& draws);
@@ -55,6 +58,8 @@ class TBareDraws {
     int flip = 0;
     TRGBA color = OpaqueWhite;
     int blend = 0;
+    uint8_t stateSet = 0;  // TDrawLogEntry::kSet* bits
+    bool wholeTexture = false;
   };
   SDL_Renderer* renderer_ = nullptr;
   std::vector<TCommand> commands_;

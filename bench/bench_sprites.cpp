@@ -1,7 +1,8 @@
 // The cost of issuing a frame's draws, apart from the rasterizer's: the
-// engine's drawing calls beside bare SDL calls making the same draws, one
-// after the other in every iteration, on the real screens' draw lists and
-// on 5000 alpha-blended sprites. Goal: engine issue time <= 1.1 x bare.
+// engine's drawing calls beside bare SDL calls making the same draws (the
+// very SDL calls the engine makes, state changes included), one after the
+// other in every iteration, on the real screens' draw lists and on 5000
+// alpha-blended sprites. Goal: engine issue time <= 1.1 x bare.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -18,8 +19,8 @@
 namespace {
 
 constexpr int kSprites = 5000, kSide = 40;
-constexpr int kIterations = 120;  // medians of these
-constexpr int kLevelIterations = 60;  // on each shipped level, to keep the run short
+constexpr int kIterations = 240;  // medians of these
+constexpr int kLevelIterations = 120;  // on each shipped level, to keep the run short
 
 // The 5000-sprite stress: one soft disc, scattered, some turned or mirrored.
 struct TStress {
@@ -57,6 +58,9 @@ struct TStress {
       sp->MirrorY = i % 7 == 0;
       sp->Alpha = 128 + next(128);
     }
+    // The second pass is the one recorded: the state the engine sets again
+    // and again, not what a fresh texture needed.
+    sprites.Draw();
     SetDrawLog(&draws);
     sprites.Draw();
     SetDrawLog(nullptr);
@@ -87,27 +91,32 @@ void TimeOne(TOmegaScreen& screen, F&& draw, TSide& side) {
   side.raster.push_back(t2 - t1);
 }
 
+// The bare calls are made by two sides of their own, each with its own
+// textures and list: how far apart two runs of the very same calls come out
+// is this machine's noise, the yardstick for the engine's ratio.
 template <class E, class B>
-void Run(benchmark::State& state, TOmegaScreen& screen, E&& engine, B&& bare, size_t draws) {
-  TSide e, b;
+void Run(benchmark::State& state, TOmegaScreen& screen, E&& engine, B&& bare, B&& bareAgain,
+         size_t draws) {
+  TSide e, b, again;
+  auto one = [&](int side) {
+    if (side == 0) TimeOne(screen, engine, e);
+    if (side == 1) TimeOne(screen, bare, b);
+    if (side == 2) TimeOne(screen, bareAgain, again);
+  };
+  // Every order of the three in turn, so that none always finds the caches
+  // warmed, or left cold, by another.
+  static constexpr int kOrders[6][3] = {{0, 1, 2}, {1, 2, 0}, {2, 0, 1}, {0, 2, 1}, {2, 1, 0}, {1, 0, 2}};
   int i = 0;
   for (auto _ : state) {
-    // Each side goes first every other time, so that neither always finds
-    // the caches warmed by the other.
-    if (i++ % 2 == 0) {
-      TimeOne(screen, engine, e);
-      TimeOne(screen, bare, b);
-    } else {
-      TimeOne(screen, bare, b);
-      TimeOne(screen, engine, e);
-    }
+    for (int side : kOrders[i++ % 6]) one(side);
     state.SetIterationTime(e.issue.back());
   }
-  const double ei = Median(e.issue), bi = Median(b.issue);
+  const double ei = Median(e.issue), bi = Median(b.issue), ai = Median(again.issue);
   state.counters["draws"] = double(draws);
   state.counters["issue_engine_us"] = ei * 1e6;
   state.counters["issue_bare_us"] = bi * 1e6;
   state.counters["issue_ratio"] = bi > 0 ? ei / bi : 0;
+  state.counters["issue_aa_ratio"] = bi > 0 ? ai / bi : 0;
   state.counters["raster_engine_us"] = Median(e.raster) * 1e6;
   state.counters["raster_bare_us"] = Median(b.raster) * 1e6;
 }
@@ -119,10 +128,19 @@ void ScreenDraws(benchmark::State& state, const TBenchScreen* s) {
     return;
   }
   TForm1& f = *BenchForm();
-  const std::vector<TDrawLogEntry> draws = RecordFrame();
-  const TEngineDraws engine(draws);
-  TBareDraws bare(f.OmegaScreen1.Renderer(), draws);
-  Run(state, f.OmegaScreen1, [&] { engine.Draw(); }, [&] { bare.Draw(); }, draws.size());
+  const TEngineDraws engine(RecordFrame());
+  // The bare side makes the calls of the engine's replays, which set the
+  // texture state again and again, not those of the frame recorded after
+  // another one.
+  engine.Draw();
+  std::vector<TDrawLogEntry> draws;
+  SetDrawLog(&draws);
+  engine.Draw();
+  SetDrawLog(nullptr);
+  TBareDraws bare(f.OmegaScreen1.Renderer(), draws), bareAgain(f.OmegaScreen1.Renderer(), draws);
+  auto drawBare = [](const TBareDraws& d) { return [&d] { d.Draw(); }; };
+  Run(state, f.OmegaScreen1, [&] { engine.Draw(); }, drawBare(bare), drawBare(bareAgain),
+      draws.size());
 }
 
 void StressDraws(benchmark::State& state) {
@@ -131,8 +149,10 @@ void StressDraws(benchmark::State& state) {
     state.SkipWithError("no renderer");
     return;
   }
-  TBareDraws bare(stress->screen.Renderer(), stress->draws);
-  Run(state, stress->screen, [&] { stress->sprites.Draw(); }, [&] { bare.Draw(); },
+  TBareDraws bare(stress->screen.Renderer(), stress->draws),
+      bareAgain(stress->screen.Renderer(), stress->draws);
+  auto drawBare = [](const TBareDraws& d) { return [&d] { d.Draw(); }; };
+  Run(state, stress->screen, [&] { stress->sprites.Draw(); }, drawBare(bare), drawBare(bareAgain),
       stress->draws.size());
 }
 

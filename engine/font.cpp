@@ -6,10 +6,12 @@
 #include <SDL_ttf.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "engine/cp1251.h"
@@ -136,9 +138,13 @@ void TOmegaFont::Release() {
 }
 
 void TOmegaFont::ReleaseCache() {
-  for (auto& [text, c] : cache_) DropTexture(c);
+  for (TEntry& e : entries_)
+    if (e.live) DropTexture(e.c);
   DropTexture(scratch_);
-  cache_.clear();
+  entries_.clear();
+  slots_.clear();
+  free_.clear();
+  count_ = 0;
   bytes_ = 0;
 }
 
@@ -173,14 +179,98 @@ void TOmegaFont::DropTexture(TCached& c) {
   c.serial = 0;
 }
 
+namespace {
+
+// Eight bytes at a time: it runs for every text drawn or measured.
+uint64_t TextHash(const std::string& s) {
+  uint64_t h = 0x9E3779B97F4A7C15ull ^ s.size();
+  const char* p = s.data();
+  size_t n = s.size();
+  for (; n >= 8; p += 8, n -= 8) {
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    h = (h ^ v) * 0xFF51AFD7ED558CCDull;
+    h ^= h >> 32;
+  }
+  if (n) {
+    uint64_t v = 0;
+    std::memcpy(&v, p, n);
+    h = (h ^ v) * 0xC4CEB9FE1A85EC53ull;
+  }
+  h ^= h >> 33;
+  h *= 0xFF51AFD7ED558CCDull;
+  return h ^ (h >> 33);
+}
+
+}  // namespace
+
+void TOmegaFont::Rehash(size_t slots) {
+  slots_.assign(slots, 0);
+  const size_t mask = slots - 1;
+  for (size_t place = 0; place < entries_.size(); ++place) {
+    if (!entries_[place].live) continue;
+    size_t i = entries_[place].hash & mask;
+    while (slots_[i]) i = (i + 1) & mask;
+    slots_[i] = uint32_t(place + 1);
+  }
+}
+
+TOmegaFont::TCached* TOmegaFont::Insert(const std::string& cp1251, uint64_t hash) {
+  // At most half full, so that probes stay short.
+  if ((count_ + 1) * 2 > slots_.size()) Rehash(std::max<size_t>(64, slots_.size() * 2));
+  uint32_t place;
+  if (!free_.empty()) {
+    place = free_.back();
+    free_.pop_back();
+  } else {
+    place = uint32_t(entries_.size());
+    entries_.emplace_back();
+  }
+  TEntry& e = entries_[place];
+  e.text = cp1251;
+  e.hash = hash;
+  e.live = true;
+  e.c = TCached{};
+  const size_t mask = slots_.size() - 1;
+  size_t i = hash & mask;
+  while (slots_[i]) i = (i + 1) & mask;
+  slots_[i] = place + 1;
+  ++count_;
+  return &e.c;
+}
+
+// Takes the entry out of its slot and closes the gap behind it, so that
+// every other text is still found from its home slot.
+void TOmegaFont::Remove(uint32_t place) {
+  TEntry& e = entries_[place];
+  DropTexture(e.c);
+  const size_t mask = slots_.size() - 1;
+  size_t i = e.hash & mask;
+  while (slots_[i] != place + 1) i = (i + 1) & mask;
+  for (size_t j = i;;) {
+    j = (j + 1) & mask;
+    if (!slots_[j]) break;
+    const size_t home = entries_[slots_[j] - 1].hash & mask;
+    // The text at j may move up to i unless its home lies in (i, j].
+    const bool stays = i <= j ? (i < home && home <= j) : (i < home || home <= j);
+    if (stays) continue;
+    slots_[i] = slots_[j];
+    i = j;
+  }
+  slots_[i] = 0;
+  e.live = false;
+  e.text.clear();
+  free_.push_back(place);
+  --count_;
+}
+
 // A scan, as it is rare: a use only stamps its entry.
 void TOmegaFont::Evict() {
-  auto old = cache_.begin();
-  for (auto it = cache_.begin(); it != cache_.end(); ++it)
-    if (it->second.used < old->second.used) old = it;
-  if (old == cache_.end()) return;
-  DropTexture(old->second);
-  cache_.erase(old);
+  size_t old = entries_.size();
+  for (size_t place = 0; place < entries_.size(); ++place)
+    if (entries_[place].live && (old == entries_.size() || entries_[place].c.used < entries_[old].c.used))
+      old = place;
+  if (old != entries_.size()) Remove(uint32_t(old));
 }
 
 // Screens measure and draw the same texts every frame: a text is converted
@@ -191,12 +281,20 @@ TOmegaFont::TCached* TOmegaFont::Lookup(const std::string& cp1251) {
   if (CacheLimit == 0) {
     DropTexture(scratch_);
     c = &scratch_;
-  } else if (auto it = cache_.find(cp1251); it != cache_.end()) {
-    it->second.used = ++uses_;
-    return &it->second;
   } else {
-    while (cache_.size() >= CacheLimit && !cache_.empty()) Evict();
-    c = &cache_[cp1251];
+    const uint64_t hash = TextHash(cp1251);
+    if (!slots_.empty()) {
+      const size_t mask = slots_.size() - 1;
+      for (size_t i = hash & mask; slots_[i]; i = (i + 1) & mask) {
+        TEntry& e = entries_[slots_[i] - 1];
+        if (e.hash == hash && e.text == cp1251) {
+          e.c.used = ++uses_;
+          return &e.c;
+        }
+      }
+    }
+    while (count_ >= CacheLimit && count_ > 0) Evict();
+    c = Insert(cp1251, hash);
     c->used = ++uses_;
   }
   c->width = c->height = 0;
@@ -223,10 +321,11 @@ bool TOmegaFont::MakeTexture(TCached& c, const std::string& cp1251, TOmegaScreen
   c.texture = tex;
   c.serial = screen->RendererSerial();
   c.scaleMode = -1;
+  c.mod = OpaqueWhite;  // as a new texture is
   if (&c == &scratch_) return true;
   const size_t bytes = size_t(c.texW) * size_t(c.texH) * 4;
   // The text being drawn is the one used last, so it is never evicted.
-  while (bytes_ + bytes > kCacheBytes && cache_.size() > 1) Evict();
+  while (bytes_ + bytes > kCacheBytes && count_ > 1) Evict();
   bytes_ += bytes;
   return true;
 }
@@ -247,17 +346,26 @@ void TOmegaFont::TextOut(const std::string& cp1251, int x, int y) {
     SDL_SetTextureScaleMode(c->texture, SDL_ScaleMode(mode));
     c->scaleMode = mode;
   }
-  SDL_SetTextureColorMod(c->texture, color_.r, color_.g, color_.b);
-  SDL_SetTextureAlphaMod(c->texture, color_.a);
-  SDL_Rect dst{x, y, c->texW, c->texH};
-  if (std::vector<TDrawLogEntry>* log = DrawLog()) {
+  // Only the tint that changes is set.
+  uint8_t stateSet = 0;
+  if (color_.r != c->mod.r || color_.g != c->mod.g || color_.b != c->mod.b) {
+    SDL_SetTextureColorMod(c->texture, color_.r, color_.g, color_.b);
+    stateSet |= TDrawLogEntry::kSetColor;
+  }
+  if (color_.a != c->mod.a) {
+    SDL_SetTextureAlphaMod(c->texture, color_.a);
+    stateSet |= TDrawLogEntry::kSetAlpha;
+  }
+  c->mod = color_;
+  const SDL_FRect dst{float(x), float(y), float(c->texW), float(c->texH)};
+  if (std::vector<TDrawLogEntry>* log = DrawLog()) [[unlikely]] {
     TDrawLogEntry e;
     e.font = this, e.text = cp1251, e.x = float(x), e.y = float(y), e.color = color_;
-    e.texture = c->texture, e.srcW = c->texW, e.srcH = c->texH;
-    e.dstX = float(x), e.dstY = float(y), e.dstW = float(c->texW), e.dstH = float(c->texH);
-    log->push_back(e);
+    e.texture = c->texture, e.srcW = c->texW, e.srcH = c->texH, e.wholeTexture = true;
+    e.dstX = dst.x, e.dstY = dst.y, e.dstW = dst.w, e.dstH = dst.h, e.stateSet = stateSet;
+    log->push_back(std::move(e));
   }
-  SDL_RenderCopy(r, c->texture, nullptr, &dst);
+  SDL_RenderCopyF(r, c->texture, nullptr, &dst);
   if (c == &scratch_) DropTexture(scratch_);
 }
 

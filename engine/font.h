@@ -5,7 +5,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 #include "types.h"
 
@@ -41,7 +40,7 @@ class TOmegaFont {
   // font changes. At most CacheLimit texts (0: every text afresh) and
   // kCacheBytes of texture; the least recently used go first.
   size_t CacheLimit = 256;
-  size_t CachedTexts() const { return cache_.size(); }
+  size_t CachedTexts() const { return count_; }
   size_t CachedBytes() const { return bytes_; }
   uint64_t TextsRendered() const { return rendered_; }  // rasterised so far
 
@@ -55,6 +54,7 @@ class TOmegaFont {
     int texW = 0, texH = 0;
     uint64_t serial = 0;            // the renderer it belongs to
     int scaleMode = -1;
+    TRGBA mod = OpaqueWhite;        // last tint set on the texture
     uint64_t used = 0;              // the use count when last used
   };
   TCached* Lookup(const std::string& cp1251);
@@ -62,7 +62,23 @@ class TOmegaFont {
   void DropTexture(TCached& c);
   void Evict();  // the least recently used text
   static constexpr size_t kCacheBytes = 4u << 20;
-  std::unordered_map<std::string, TCached> cache_;
+  // The kept texts by their bytes: an open-addressing table (linear
+  // probing, a power of two long) of places in entries_. A lookup reads one
+  // slot and one entry; places are reused, so no entry moves while others
+  // are evicted.
+  struct TEntry {
+    std::string text;
+    uint64_t hash = 0;
+    bool live = false;
+    TCached c;
+  };
+  TCached* Insert(const std::string& cp1251, uint64_t hash);
+  void Remove(uint32_t place);
+  void Rehash(size_t slots);
+  std::vector<TEntry> entries_;
+  std::vector<uint32_t> slots_;  // place + 1; 0 is empty
+  std::vector<uint32_t> free_;   // places of evicted texts
+  size_t count_ = 0;             // texts kept
   uint64_t uses_ = 0;            // lookups so far
   TCached scratch_;              // the text of the moment when nothing is kept
   size_t bytes_ = 0;             // of the textures kept

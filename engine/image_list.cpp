@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 #include "engine/forms.h"
@@ -36,8 +37,6 @@ std::string LowerExt(const std::string& path) {
   return e;
 }
 
-std::vector<TDrawLogEntry>* g_drawLog = nullptr;
-
 SDL_BlendMode ToSdl(TBlendMode b) {
   switch (b) {
     case TBlendMode::Additive: return SDL_BLENDMODE_ADD;
@@ -49,8 +48,7 @@ SDL_BlendMode ToSdl(TBlendMode b) {
 
 }  // namespace
 
-void SetDrawLog(std::vector<TDrawLogEntry>* log) { g_drawLog = log; }
-std::vector<TDrawLogEntry>* DrawLog() { return g_drawLog; }
+void SetDrawLog(std::vector<TDrawLogEntry>* log) { g_drawLogTarget = log; }
 
 // ---- TPicture ----
 
@@ -90,9 +88,7 @@ uint32_t TPicture::PixelRGBA(int x, int y) const {
 TImageListItem::TImageListItem(TOmegaImageList* owner) : owner_(owner) {}
 TImageListItem::~TImageListItem() { ReleaseTexture(); }
 
-const TImageListItem::TTiles& TImageListItem::Tiles() const {
-  if (tiles_.version == Picture.Version() && tiles_.tileW == TileWidth && tiles_.tileH == TileHeight)
-    return tiles_;
+const TImageListItem::TTiles& TImageListItem::WorkOutTiles() const {
   TTiles t;
   t.version = Picture.Version();
   t.tileW = TileWidth;
@@ -102,6 +98,7 @@ const TImageListItem::TTiles& TImageListItem::Tiles() const {
     t.h = TileHeight > 0 ? TileHeight : Picture.Height();
     t.columns = std::max(1, Picture.Width() / t.w);
     t.count = t.columns * std::max(1, Picture.Height() / t.h);
+    t.strip = t.columns == 1;
   }
   tiles_ = t;
   return tiles_;
@@ -111,17 +108,28 @@ int TImageListItem::Columns() const { return Tiles().columns; }
 
 int TImageListItem::PatternCount() const { return Tiles().count; }
 
+namespace {
+
+// Tile n of a grid; out-of-range patterns wrap, as animation counters run on.
+// Strips of one column (most of the game's) need no division: told apart by
+// a flag, as the compiler would turn a test of columns == 1 into a division.
+inline SDL_Rect TileRect(int pattern, int count, int columns, bool strip, int w, int h) {
+  if (unsigned(pattern) >= unsigned(count)) [[unlikely]] {
+    pattern %= count;
+    if (pattern < 0) pattern += count;
+  }
+  if (strip) return SDL_Rect{0, pattern * h, w, h};
+  const int row = pattern / columns;
+  return SDL_Rect{(pattern - row * columns) * w, row * h, w, h};
+}
+
+}  // namespace
+
 TRect TImageListItem::PatternRect(int pattern) const {
   const TTiles& t = Tiles();
   if (t.count == 0) return TRect{};
-  // Out-of-range patterns wrap, as animation counters run on.
-  if (pattern < 0 || pattern >= t.count) {
-    pattern %= t.count;
-    if (pattern < 0) pattern += t.count;
-  }
-  const int row = t.columns == 1 ? pattern : pattern / t.columns;
-  const int left = (pattern - row * t.columns) * t.w, top = row * t.h;
-  return TRect{left, top, left + t.w, top + t.h};
+  const SDL_Rect r = TileRect(pattern, t.count, t.columns, t.strip, t.w, t.h);
+  return TRect{r.x, r.y, r.x + r.w, r.y + r.h};
 }
 
 bool TImageListItem::PixelOpaque(int pattern, int x, int y) const {
@@ -131,8 +139,13 @@ bool TImageListItem::PixelOpaque(int pattern, int x, int y) const {
   return (Picture.PixelRGBA(r.Left + x, r.Top + y) & 0xFF) != 0;
 }
 
-SDL_Texture* TImageListItem::Texture() {
-  TOmegaScreen* screen = owner_ && owner_->Screen ? owner_->Screen : TOmegaScreen::Current();
+TOmegaScreen* TImageListItem::TargetScreen() const {
+  return owner_ && owner_->Screen ? owner_->Screen : TOmegaScreen::Current();
+}
+
+SDL_Texture* TImageListItem::Texture() { return TextureFor(TargetScreen()); }
+
+SDL_Texture* TImageListItem::TextureFor(TOmegaScreen* screen) {
   if (!screen || !screen->Renderer() || Picture.Empty()) return nullptr;
   if (texture_ && textureSerial_ == screen->RendererSerial() &&
       pictureVersion_ == Picture.Version()) {
@@ -151,7 +164,7 @@ SDL_Texture* TImageListItem::Texture() {
   pictureVersion_ = Picture.Version();
   textureSerial_ = screen->RendererSerial();
   SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
-  blend_ = int(SDL_BLENDMODE_BLEND);
+  blend_ = TBlendMode::Normal;
   SDL_ScaleMode mode = screen->SmoothSampling() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
   SDL_SetTextureScaleMode(texture_, mode);
   scaleMode_ = int(mode);
@@ -170,15 +183,60 @@ void TImageListItem::Draw(float x, float y, int pattern) {
   DrawEx(x, y, pattern, 1.0f, 1.0f, 0.0f, OpaqueWhite);
 }
 
+namespace {
+
+struct TDrawCall {
+  TImageListItem* item;
+  int pattern;
+  float x, y, scaleX, scaleY, angle, originX, originY;
+  TRGBA color;
+  TBlendMode blend;
+  bool mirrorX, mirrorY;
+};
+
+// Out of the way of the draws: only a frame being recorded comes here.
+[[gnu::noinline, gnu::cold]] void LogDraw(const TDrawCall& c, SDL_Texture* tex,
+                                          const SDL_Rect& src, const SDL_FRect& dst,
+                                          const SDL_FPoint& centre, int flip, uint8_t stateSet) {
+  TDrawLogEntry e;
+  e.item = c.item, e.pattern = c.pattern, e.x = c.x, e.y = c.y, e.angle = c.angle;
+  e.color = c.color, e.scaleX = c.scaleX, e.scaleY = c.scaleY, e.originX = c.originX;
+  e.originY = c.originY, e.mirrorX = c.mirrorX, e.mirrorY = c.mirrorY, e.blend = c.blend;
+  e.texture = tex;
+  e.srcX = src.x, e.srcY = src.y, e.srcW = src.w, e.srcH = src.h;
+  e.dstX = dst.x, e.dstY = dst.y, e.dstW = dst.w, e.dstH = dst.h;
+  e.centreX = centre.x, e.centreY = centre.y, e.flip = flip, e.stateSet = stateSet;
+  g_drawLogTarget->push_back(std::move(e));
+}
+
+inline uint32_t Bits(TRGBA c) {
+  uint32_t v;
+  std::memcpy(&v, &c, sizeof v);
+  return v;
+}
+
+}  // namespace
+
+// Every frame draws through here: no call before the renderer's (arguments
+// stay in registers), the texture and tile checks read the item's front,
+// and only the texture state that changes is set.
 void TImageListItem::DrawEx(float x, float y, int pattern, float scaleX, float scaleY, float angle,
                             TRGBA color, TBlendMode blend, float originX, float originY,
                             bool mirrorX, bool mirrorY) {
   if (TOmegaScreen::SkipDrawing) return;
-  SDL_Texture* tex = Texture();
-  if (!tex) return;
-  TOmegaScreen* screen = owner_ && owner_->Screen ? owner_->Screen : TOmegaScreen::Current();
-  TRect r = PatternRect(pattern);
-  float tw = float(r.Right - r.Left), th = float(r.Bottom - r.Top);
+  TOmegaScreen* screen = TargetScreen();
+  if (!screen) return;
+  SDL_Texture* tex = texture_;
+  const int smooth = screen->SmoothSampling() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+  if (!tex || textureSerial_ != screen->RendererSerial() || pictureVersion_ != Picture.Version() ||
+      scaleMode_ != smooth) [[unlikely]] {
+    tex = TextureFor(screen);
+    if (!tex) return;
+  }
+  const TTiles& t = Tiles();
+  if (t.count == 0) return;
+  const SDL_Rect src = TileRect(pattern, t.count, t.columns, t.strip, t.w, t.h);
+  const float tw = float(t.w), th = float(t.h);
   // A negative scale mirrors.
   if (scaleX < 0) {
     scaleX = -scaleX;
@@ -188,31 +246,33 @@ void TImageListItem::DrawEx(float x, float y, int pattern, float scaleX, float s
     scaleY = -scaleY;
     mirrorY = !mirrorY;
   }
-  float w = tw * scaleX, h = th * scaleY;
+  const float w = tw * scaleX, h = th * scaleY;
   if (w <= 0 || h <= 0) return;
   // The origin point of the unscaled tile stays where it is.
-  SDL_FRect dst{x + originX * (tw - w), y + originY * (th - h), w, h};
-  SDL_FPoint centre{originX * w, originY * h};
-  SDL_Rect src{r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top};
-  if (color.r != mod_.r || color.g != mod_.g || color.b != mod_.b) SDL_SetTextureColorMod(tex, color.r, color.g, color.b);
-  if (color.a != mod_.a) SDL_SetTextureAlphaMod(tex, color.a);
-  mod_ = color;
-  SDL_BlendMode bm = ToSdl(blend);
-  if (int(bm) != blend_) {
-    SDL_SetTextureBlendMode(tex, bm);
-    blend_ = int(bm);
+  const SDL_FRect dst{x + originX * (tw - w), y + originY * (th - h), w, h};
+  uint8_t stateSet = 0;
+  if (Bits(color) != Bits(mod_)) [[unlikely]] {
+    if ((Bits(color) ^ Bits(mod_)) & Bits(TRGBA{255, 255, 255, 0})) {
+      SDL_SetTextureColorMod(tex, color.r, color.g, color.b);
+      stateSet |= TDrawLogEntry::kSetColor;
+    }
+    if (color.a != mod_.a) {
+      SDL_SetTextureAlphaMod(tex, color.a);
+      stateSet |= TDrawLogEntry::kSetAlpha;
+    }
+    mod_ = color;
   }
-  int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0);
-  if (g_drawLog) {
-    TDrawLogEntry e;
-    e.item = this, e.pattern = pattern, e.x = x, e.y = y, e.angle = angle, e.color = color;
-    e.scaleX = scaleX, e.scaleY = scaleY, e.originX = originX, e.originY = originY;
-    e.mirrorX = mirrorX, e.mirrorY = mirrorY, e.blend = blend, e.texture = tex;
-    e.srcX = src.x, e.srcY = src.y, e.srcW = src.w, e.srcH = src.h;
-    e.dstX = dst.x, e.dstY = dst.y, e.dstW = dst.w, e.dstH = dst.h;
-    e.centreX = centre.x, e.centreY = centre.y, e.flip = flip;
-    g_drawLog->push_back(e);
+  if (blend != blend_) [[unlikely]] {
+    SDL_SetTextureBlendMode(tex, ToSdl(blend));
+    blend_ = blend;
+    stateSet |= TDrawLogEntry::kSetBlend;
   }
+  const int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0);
+  const SDL_FPoint centre{originX * w, originY * h};
+  if (g_drawLogTarget) [[unlikely]]
+    LogDraw(TDrawCall{this, pattern, x, y, scaleX, scaleY, angle, originX, originY, color, blend,
+                      mirrorX, mirrorY},
+            tex, src, dst, centre, flip, stateSet);
   if (angle == 0.0f && flip == 0)
     SDL_RenderCopyF(screen->Renderer(), tex, &src, &dst);
   else

@@ -33,10 +33,17 @@ struct TDrawLogEntry {
   int srcX = 0, srcY = 0, srcW = 0, srcH = 0;
   float dstX = 0, dstY = 0, dstW = 0, dstH = 0, centreX = 0, centreY = 0;
   int flip = 0;
+  bool wholeTexture = false;          // issued with no source rectangle (texts)
+  // The texture state the draw set before issuing it (kSet* bits): only
+  // what differed from the state the texture had.
+  uint8_t stateSet = 0;
+  static constexpr uint8_t kSetColor = 1, kSetAlpha = 2, kSetBlend = 4;
 };
 // Every draw goes into log until it is set back to null.
 void SetDrawLog(std::vector<TDrawLogEntry>* log);
-std::vector<TDrawLogEntry>* DrawLog();
+// Read by every draw: inline, so that a frame not recorded pays one load.
+inline std::vector<TDrawLogEntry>* g_drawLogTarget = nullptr;
+inline std::vector<TDrawLogEntry>* DrawLog() { return g_drawLogTarget; }
 
 // A decoded picture (32-bit RGBA). Owns its surface.
 class TPicture {
@@ -64,14 +71,36 @@ class TPicture {
 
 class TOmegaImageList;
 
-class TImageListItem {
+// Aligned so that what a draw reads of an item (the front of it, then the
+// picture's version and the tile size) lies in one pair of cache lines.
+class alignas(128) TImageListItem {
+  // The tile grid, worked out again only when the picture or the tile size
+  // changes: every draw needs it.
+  struct TTiles {
+    uint64_t version = 0;
+    int tileW = -1, tileH = -1;   // as set when worked out
+    int w = 0, h = 0, columns = 0, count = 0;
+    bool strip = true;            // one column: a tile's row is its number
+  };
+
+  // Kept at the front: every draw reads these.
+  TOmegaImageList* owner_;
+  SDL_Texture* texture_ = nullptr;
+  uint64_t textureSerial_ = 0;  // the renderer the texture belongs to
+  uint64_t pictureVersion_ = 0;  // the picture it was made from
+  mutable TTiles tiles_;
+  // Last state set on the texture, so that a frame sets only what changes.
+  TRGBA mod_ = OpaqueWhite;
+  TBlendMode blend_ = TBlendMode::Normal;
+  int scaleMode_ = -1;
+
  public:
   explicit TImageListItem(TOmegaImageList* owner);
   ~TImageListItem();
-  std::string Name;
   int TileWidth = 0, TileHeight = 0;   // 0 means the whole picture
   bool Transparent = true;
   TPicture Picture;
+  std::string Name;
 
   int Columns() const;     // tiles per row
   int PatternCount() const;
@@ -89,22 +118,15 @@ class TImageListItem {
   void ReleaseTexture();
 
  private:
-  // The tile grid, worked out again only when the picture or the tile size
-  // changes: every draw needs it.
-  struct TTiles {
-    uint64_t version = 0;
-    int tileW = -1, tileH = -1;   // as set when worked out
-    int w = 0, h = 0, columns = 0, count = 0;
-  };
-  const TTiles& Tiles() const;
-  mutable TTiles tiles_;
-  TOmegaImageList* owner_;
-  SDL_Texture* texture_ = nullptr;
-  uint64_t textureSerial_ = 0;  // the renderer the texture belongs to
-  uint64_t pictureVersion_ = 0;  // the picture it was made from
-  // Last state set on the texture, so that a frame sets only what changes.
-  int scaleMode_ = -1, blend_ = -1;
-  TRGBA mod_ = OpaqueWhite;
+  const TTiles& Tiles() const {
+    if (tiles_.version == Picture.Version() && tiles_.tileW == TileWidth &&
+        tiles_.tileH == TileHeight) [[likely]]
+      return tiles_;
+    return WorkOutTiles();
+  }
+  const TTiles& WorkOutTiles() const;
+  TOmegaScreen* TargetScreen() const;
+  SDL_Texture* TextureFor(TOmegaScreen* screen);
 };
 
 class TImageListCollection {

@@ -96,6 +96,7 @@ void TOmegaTimer::Idle() {
   TTimerClock& clock = clock_ ? *clock_ : SystemTimerClock();
   int64_t now = clock.NowUs();
   const int64_t deadline = now + pacer_.Remaining(now);
+  lead_ = deadline - now;
   // Sleep to shortly before the deadline, then spin the rest: a sleep alone
   // wakes too late, a spin alone burns the core.
   const int64_t wake = deadline - SpinMarginUs();

@@ -60,6 +60,10 @@ class TOmegaTimer {
   void SetClock(TTimerClock* clock) { clock_ = clock; }  // null: the system's
   // How long after its deadline the last frame of Idle started.
   int64_t LastLatenessUs() const { return lateness_; }
+  // How long before that deadline Idle was entered; 0 or less when the
+  // frame before (with its events) ran past it, so that a late frame tells
+  // a frame of the game that ran long from a wait that woke late.
+  int64_t LastLeadUs() const { return lead_; }
   // Time woken before a deadline to spin the rest, fitted to how late the
   // sleeps of this machine wake.
   int64_t SpinMarginUs() const { return wakeLateUs_ + kSpinUs; }
@@ -71,4 +75,5 @@ class TOmegaTimer {
   TTimerClock* clock_ = nullptr;
   int64_t wakeLateUs_ = 100;  // running mean of how late sleeps wake
   int64_t lateness_ = 0;
+  int64_t lead_ = 0;
 };

@@ -118,6 +118,36 @@ TEST_F(ScreenTest, AdditiveBlendAddsToWhatIsThere) {
   EXPECT_TRUE(Near(At(5, 5), TRGBA{200, 255, 0, 255}));
 }
 
+// A texture keeps the tint and blend of its last draw; each draw must still
+// look as asked when those go back and forth within a frame and over a reset.
+TEST_F(ScreenTest, TintAndBlendFollowEveryDraw) {
+  const TRGBA kRedBack{200, 0, 0, 255}, kHalfTint{255, 128, 255, 128};
+  struct Step {
+    TRGBA color;
+    TBlendMode blend;
+    TRGBA want;  // tile 1 (green) over the red back
+  } steps[] = {
+      {OpaqueWhite, TBlendMode::Normal, TRGBA{0, 255, 0, 255}},
+      {OpaqueWhite, TBlendMode::Additive, TRGBA{200, 255, 0, 255}},
+      {OpaqueWhite, TBlendMode::Normal, TRGBA{0, 255, 0, 255}},
+      {kHalfTint, TBlendMode::Normal, TRGBA{100, 32, 0, 255}},
+      {OpaqueWhite, TBlendMode::Normal, TRGBA{0, 255, 0, 255}},
+      {TRGBA{255, 128, 255, 255}, TBlendMode::Additive, TRGBA{200, 128, 0, 255}},
+      {kHalfTint, TBlendMode::Normal, TRGBA{100, 32, 0, 255}},
+  };
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass == 0 ? "first frame" : "after a device reset");
+    screen_.Clear(kRedBack);
+    for (size_t i = 0; i < std::size(steps); ++i)
+      item_->DrawEx(float(20 * i), 0, 1, 1, 1, 0, steps[i].color, steps[i].blend);
+    screen_.EndScene();
+    for (size_t i = 0; i < std::size(steps); ++i)
+      EXPECT_TRUE(Near(At(int(20 * i) + 5, 5), steps[i].want)) << "draw " << i;
+    ASSERT_TRUE(screen_.Initialize());
+    screen_.BeginScene();
+  }
+}
+
 TEST_F(ScreenTest, TexturesFollowANewDevice) {
   item_->Draw(0, 0, 1);
   screen_.EndScene();

@@ -86,15 +86,54 @@ TEST_F(TextCacheTest, ATextDrawnAgainLooksAsDrawnAfresh) {
   }
 }
 
+// A kept text's texture holds the tint of its last draw: a tint that goes
+// back and forth within a frame must still show as asked each time.
+TEST_F(TextCacheTest, TintsGoingBackAndForthLookAsDrawnAfresh) {
+  const std::string text = Rus("Жми");
+  const TRGBA tints[] = {{255, 0, 0, 255}, {255, 255, 255, 255}, {255, 0, 0, 255},
+                         {0, 255, 0, 128}, {0, 255, 0, 255}, {255, 0, 0, 255}};
+  TOmegaFont cached, fresh;
+  for (TOmegaFont* f : {&cached, &fresh}) {
+    f->Screen = &screen_;
+    f->CreateFont("verdana", 16);
+  }
+  fresh.CacheLimit = 0;
+  const int w = fresh.TextWidth(text), h = fresh.TextHeight(text);
+  for (TOmegaFont* f : {&cached, &fresh})
+    Drawn([&] {
+      for (size_t i = 0; i < std::size(tints); ++i) {
+        f->SetColor(tints[i]);
+        f->TextOut(text, 0, int(i) * (h + 2));
+      }
+    }, 0, 0, 1, 1);
+  // Both drawn once more, read back row by row.
+  std::vector<std::vector<uint8_t>> looks[2];
+  for (int side = 0; side < 2; ++side) {
+    TOmegaFont& f = side == 0 ? cached : fresh;
+    for (size_t i = 0; i < std::size(tints); ++i)
+      looks[side].push_back(Drawn([&] {
+        for (size_t j = 0; j <= i; ++j) {
+          f.SetColor(tints[j]);
+          f.TextOut(text, 0, int(j) * (h + 2));
+        }
+      }, 0, int(i) * (h + 2), w, h));
+  }
+  for (size_t i = 0; i < std::size(tints); ++i) EXPECT_EQ(looks[0][i], looks[1][i]) << "tint " << i;
+  EXPECT_EQ(cached.CachedTexts(), 1u);
+}
+
 TEST_F(TextCacheTest, StaysWithinItsBoundsDroppingTheLeastRecentlyUsed) {
   struct Case {
     const char* name;
     size_t limit;
     int size;
     int textLength;
+    int texts = 30;
   } cases[] = {
       {"count", 4, 12, 5},
       {"texture bytes", 256, 72, 40},
+      // Enough texts for the table to grow and to evict among collisions.
+      {"many texts", 200, 8, 1, 700},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -103,7 +142,7 @@ TEST_F(TextCacheTest, StaysWithinItsBoundsDroppingTheLeastRecentlyUsed) {
     font.CreateFont("verdana", c.size);
     font.CacheLimit = c.limit;
     std::vector<std::string> texts;
-    for (int i = 0; i < 30; ++i) texts.push_back(std::to_string(i) + std::string(size_t(c.textLength), 'W'));
+    for (int i = 0; i < c.texts; ++i) texts.push_back(std::to_string(i) + std::string(size_t(c.textLength), 'W'));
     screen_.BeginScene();
     for (const std::string& t : texts) {
       font.TextOut(t, 0, 0);
@@ -111,8 +150,9 @@ TEST_F(TextCacheTest, StaysWithinItsBoundsDroppingTheLeastRecentlyUsed) {
       EXPECT_LE(font.CachedBytes(), size_t(4) << 20);
     }
     EXPECT_GT(font.CachedTexts(), 1u);
+    // The texts kept are the latest ones, and every one of them is found.
     uint64_t made = font.TextsRendered();
-    font.TextOut(texts.back(), 0, 0);
+    for (size_t i = texts.size() - font.CachedTexts(); i < texts.size(); ++i) font.TextOut(texts[i], 0, 0);
     EXPECT_EQ(font.TextsRendered(), made);
     font.TextOut(texts.front(), 0, 0);
     EXPECT_EQ(font.TextsRendered(), made + 1);
