@@ -5,8 +5,8 @@
 //   levelplayer [--run DIR] [--replays DIR] [--changed] [--jobs N] [LEVEL...]
 //
 // With --changed a level whose replay was found on the same level file
-// (its `levelhash`) is kept as it is, a level whose file changed is searched
-// again, and a level without a replay is only named.
+// (its `levelhash`) is kept as it is; a level whose file changed, or that
+// has no replay, is searched.
 // The exit status is 1 when any level could not be finished.
 //
 // The search plans the route in legs from bonus to bonus over the diver's
@@ -572,11 +572,6 @@ int main(int argc, char** argv) {
     if (!fs::exists(LevelFile(runDir, n))) {
       std::fprintf(stderr, "levelplayer: no %s (build the levels first)\n", LevelFile(runDir, n).c_str());
       return 1;
-    }
-    if (changedOnly && !fs::exists(replay)) {
-      // Never finished yet: the full search (scripts/solve-levels.sh) owes it.
-      std::printf("levelplayer: level %d has no replay yet\n", n);
-      continue;
     }
     if (changedOnly && ReplayCurrent(replay, LevelFile(runDir, n))) continue;
     todo.push_back(n);
