@@ -224,7 +224,7 @@ class TSolver {
     uint8_t pose, choice;
   };
   struct TArrival {
-    int node, layer;
+    int node;
   };
 
   // In a copy without bonuses and bites, so the level runs as long as needed.
@@ -355,7 +355,7 @@ class TSolver {
             if ((touched & ~reached) == 0) continue;
             reached |= touched;
             nodes_.push_back({float(x), float(y), int(i), uint16_t(idle), uint8_t(pose), uint8_t(choice)});
-            arrivals.push_back({int(nodes_.size() - 1), layer});
+            arrivals.push_back({int(nodes_.size() - 1)});
             if (arrivals.size() == 1) last = std::min(layers, layer + kLaterArrival / kStep);
             continue;
           }
@@ -413,9 +413,8 @@ class TSolver {
     std::vector<int> path;
     for (int i = arrival; i > 0; i = nodes_[size_t(i)].parent) path.push_back(i);
     std::reverse(path.begin(), path.end());
-    const std::vector<TNode> nodes = nodes_;
     for (int i : path) {
-      const TNode& n = nodes[size_t(i)];
+      const TNode& n = nodes_[size_t(i)];
       for (int j = 0; j < kStep; ++j) {
         Hold(ChoiceH(n.choice), ChoiceV(n.choice, j));
         rec_.Frame();
