@@ -78,8 +78,15 @@ struct TSide {
   std::vector<double> issue, raster;
 };
 
+// A side's frame is timed right after the rasterizer has drawn the same
+// side's frame before, as in the game, where a frame follows the present of
+// one that drew the same pictures: the other sides' textures and lists in
+// between would otherwise push its own out of the caches.
 template <class F>
 void TimeOne(TOmegaScreen& screen, F&& draw, TSide& side) {
+  screen.Clear(OpaqueBlack);
+  draw();
+  Sync(screen);
   screen.Clear(OpaqueBlack);
   Sync(screen);
   const double t0 = WallNow();

@@ -275,6 +275,19 @@ void TOmegaFont::Evict() {
 
 // Screens measure and draw the same texts every frame: a text is converted
 // and measured once, then found by its CP1251 bytes.
+inline TOmegaFont::TCached* TOmegaFont::Kept(const std::string& cp1251, uint64_t hash) {
+  if (slots_.empty()) return nullptr;
+  const size_t mask = slots_.size() - 1;
+  for (size_t i = hash & mask; slots_[i]; i = (i + 1) & mask) {
+    TEntry& e = entries_[slots_[i] - 1];
+    if (e.hash == hash && e.text == cp1251) {
+      e.c.used = ++uses_;
+      return &e.c;
+    }
+  }
+  return nullptr;
+}
+
 TOmegaFont::TCached* TOmegaFont::Lookup(const std::string& cp1251) {
   if (!font_) return nullptr;
   TCached* c = nullptr;
@@ -283,16 +296,7 @@ TOmegaFont::TCached* TOmegaFont::Lookup(const std::string& cp1251) {
     c = &scratch_;
   } else {
     const uint64_t hash = TextHash(cp1251);
-    if (!slots_.empty()) {
-      const size_t mask = slots_.size() - 1;
-      for (size_t i = hash & mask; slots_[i]; i = (i + 1) & mask) {
-        TEntry& e = entries_[slots_[i] - 1];
-        if (e.hash == hash && e.text == cp1251) {
-          e.c.used = ++uses_;
-          return &e.c;
-        }
-      }
-    }
+    if (TCached* kept = Kept(cp1251, hash)) return kept;
     while (count_ >= CacheLimit && count_ > 0) Evict();
     c = Insert(cp1251, hash);
     c->used = ++uses_;
@@ -330,8 +334,51 @@ bool TOmegaFont::MakeTexture(TCached& c, const std::string& cp1251, TOmegaScreen
   return true;
 }
 
+namespace {
+
+inline uint32_t Bits(TRGBA c) {
+  uint32_t v;
+  std::memcpy(&v, &c, sizeof v);
+  return v;
+}
+
+// The target of the text being issued on the fast path: SDL copies it
+// before it returns, so the path ends in a jump to the renderer.
+SDL_FRect g_textIssue;
+
+}  // namespace
+
+uint8_t TOmegaFont::SetModulation(TCached& c) {
+  uint8_t set = 0;
+  if (color_.r != c.mod.r || color_.g != c.mod.g || color_.b != c.mod.b) {
+    SDL_SetTextureColorMod(c.texture, color_.r, color_.g, color_.b);
+    set |= TDrawLogEntry::kSetColor;
+  }
+  if (color_.a != c.mod.a) {
+    SDL_SetTextureAlphaMod(c.texture, color_.a);
+    set |= TDrawLogEntry::kSetAlpha;
+  }
+  c.mod = color_;
+  return set;
+}
+
+// The usual text (kept, its texture made on this renderer, no log) goes
+// from the table straight to the renderer; anything else takes the general
+// path.
 void TOmegaFont::TextOut(const std::string& cp1251, int x, int y) {
   if (cp1251.empty() || TOmegaScreen::SkipDrawing) return;
+  TOmegaScreen* screen = Screen;
+  TCached* c = screen && font_ && CacheLimit != 0 ? Kept(cp1251, TextHash(cp1251)) : nullptr;
+  const int mode = screen && screen->SmoothSampling() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+  if (!c || !c->texture || c->serial != screen->RendererSerial() || c->scaleMode != mode ||
+      g_drawLogTarget) [[unlikely]]
+    return TextOutGeneral(cp1251, x, y);
+  if (Bits(color_) != Bits(c->mod)) SetModulation(*c);
+  g_textIssue = SDL_FRect{float(x), float(y), float(c->texW), float(c->texH)};
+  SDL_RenderCopyF(screen->Renderer(), c->texture, nullptr, &g_textIssue);
+}
+
+void TOmegaFont::TextOutGeneral(const std::string& cp1251, int x, int y) {
   TOmegaScreen* screen = TargetScreen();
   if (!screen || !screen->Renderer()) return;
   TCached* c = Lookup(cp1251);
@@ -347,16 +394,7 @@ void TOmegaFont::TextOut(const std::string& cp1251, int x, int y) {
     c->scaleMode = mode;
   }
   // Only the tint that changes is set.
-  uint8_t stateSet = 0;
-  if (color_.r != c->mod.r || color_.g != c->mod.g || color_.b != c->mod.b) {
-    SDL_SetTextureColorMod(c->texture, color_.r, color_.g, color_.b);
-    stateSet |= TDrawLogEntry::kSetColor;
-  }
-  if (color_.a != c->mod.a) {
-    SDL_SetTextureAlphaMod(c->texture, color_.a);
-    stateSet |= TDrawLogEntry::kSetAlpha;
-  }
-  c->mod = color_;
+  const uint8_t stateSet = SetModulation(*c);
   const SDL_FRect dst{float(x), float(y), float(c->texW), float(c->texH)};
   if (std::vector<TDrawLogEntry>* log = DrawLog()) [[unlikely]] {
     TDrawLogEntry e;

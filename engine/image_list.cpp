@@ -88,8 +88,8 @@ uint32_t TPicture::PixelRGBA(int x, int y) const {
 TImageListItem::TImageListItem(TOmegaImageList* owner) : owner_(owner) {}
 TImageListItem::~TImageListItem() { ReleaseTexture(); }
 
-const TImageListItem::TTiles& TImageListItem::WorkOutTiles() const {
-  TTiles t;
+const TImageListItem::TTileGrid& TImageListItem::WorkOutTiles() const {
+  TTileGrid t;
   t.version = Picture.Version();
   t.tileW = TileWidth;
   t.tileH = TileHeight;
@@ -126,7 +126,7 @@ inline SDL_Rect TileRect(int pattern, int count, int columns, bool strip, int w,
 }  // namespace
 
 TRect TImageListItem::PatternRect(int pattern) const {
-  const TTiles& t = Tiles();
+  const TTileGrid& t = Tiles();
   if (t.count == 0) return TRect{};
   const SDL_Rect r = TileRect(pattern, t.count, t.columns, t.strip, t.w, t.h);
   return TRect{r.x, r.y, r.x + r.w, r.y + r.h};
@@ -215,27 +215,20 @@ inline uint32_t Bits(TRGBA c) {
   return v;
 }
 
-}  // namespace
+// Where a draw lands: the tile's rectangle, the target rectangle, the centre
+// of rotation and the flip flags. False when nothing is to be drawn.
+struct TPlace {
+  SDL_Rect src;
+  SDL_FRect dst;
+  SDL_FPoint centre;
+  int flip;
+};
 
-// Every frame draws through here: no call before the renderer's (arguments
-// stay in registers), the texture and tile checks read the item's front,
-// and only the texture state that changes is set.
-void TImageListItem::DrawEx(float x, float y, int pattern, float scaleX, float scaleY, float angle,
-                            TRGBA color, TBlendMode blend, float originX, float originY,
-                            bool mirrorX, bool mirrorY) {
-  if (TOmegaScreen::SkipDrawing) return;
-  TOmegaScreen* screen = TargetScreen();
-  if (!screen) return;
-  SDL_Texture* tex = texture_;
-  const int smooth = screen->SmoothSampling() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
-  if (!tex || textureSerial_ != screen->RendererSerial() || pictureVersion_ != Picture.Version() ||
-      scaleMode_ != smooth) [[unlikely]] {
-    tex = TextureFor(screen);
-    if (!tex) return;
-  }
-  const TTiles& t = Tiles();
-  if (t.count == 0) return;
-  const SDL_Rect src = TileRect(pattern, t.count, t.columns, t.strip, t.w, t.h);
+inline bool Place(const TImageListItem::TTileGrid& t, int pattern, float x, float y, float scaleX,
+                  float scaleY, float originX, float originY, bool mirrorX, bool mirrorY,
+                  TPlace& p) {
+  if (t.count == 0) return false;
+  p.src = TileRect(pattern, t.count, t.columns, t.strip, t.w, t.h);
   const float tw = float(t.w), th = float(t.h);
   // A negative scale mirrors.
   if (scaleX < 0) {
@@ -247,37 +240,90 @@ void TImageListItem::DrawEx(float x, float y, int pattern, float scaleX, float s
     mirrorY = !mirrorY;
   }
   const float w = tw * scaleX, h = th * scaleY;
-  if (w <= 0 || h <= 0) return;
+  if (w <= 0 || h <= 0) return false;
   // The origin point of the unscaled tile stays where it is.
-  const SDL_FRect dst{x + originX * (tw - w), y + originY * (th - h), w, h};
-  uint8_t stateSet = 0;
-  if (Bits(color) != Bits(mod_)) [[unlikely]] {
-    if ((Bits(color) ^ Bits(mod_)) & Bits(TRGBA{255, 255, 255, 0})) {
-      SDL_SetTextureColorMod(tex, color.r, color.g, color.b);
-      stateSet |= TDrawLogEntry::kSetColor;
-    }
-    if (color.a != mod_.a) {
-      SDL_SetTextureAlphaMod(tex, color.a);
-      stateSet |= TDrawLogEntry::kSetAlpha;
-    }
-    mod_ = color;
+  p.dst = SDL_FRect{x + originX * (tw - w), y + originY * (th - h), w, h};
+  p.centre = SDL_FPoint{originX * w, originY * h};
+  p.flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0);
+  return true;
+}
+
+// The draw being issued on the fast path. SDL copies the rectangles before
+// it returns, so the path can end in a jump to the renderer with nothing of
+// its own left to do (no frame to build and take down).
+TPlace g_issue;
+
+}  // namespace
+
+// Every frame draws through here. The usual draw (a texture that still
+// holds, no state to change, no log) is checked from the item's front and
+// jumps into the renderer; anything else takes the general path.
+void TImageListItem::DrawEx(float x, float y, int pattern, float scaleX, float scaleY, float angle,
+                            TRGBA color, TBlendMode blend, float originX, float originY,
+                            bool mirrorX, bool mirrorY) {
+  if (TOmegaScreen::SkipDrawing) return;
+  TOmegaScreen* screen = owner_ ? owner_->Screen : nullptr;
+  const int smooth = screen && screen->SmoothSampling() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+  if (!screen || !texture_ || textureSerial_ != screen->RendererSerial() ||
+      pictureVersion_ != Picture.Version() || scaleMode_ != smooth ||
+      tiles_.version != pictureVersion_ || tiles_.tileW != TileWidth ||
+      tiles_.tileH != TileHeight || blend != blend_ || g_drawLogTarget) [[unlikely]]
+    return DrawExGeneral(x, y, pattern, scaleX, scaleY, angle, color, blend, originX, originY,
+                         mirrorX, mirrorY);
+  if (!Place(tiles_, pattern, x, y, scaleX, scaleY, originX, originY, mirrorX, mirrorY, g_issue))
+    return;
+  // Sprites fading one by one change the tint from draw to draw.
+  if (Bits(color) != Bits(mod_)) SetModulation(color);
+  if (angle == 0.0f && g_issue.flip == 0)
+    SDL_RenderCopyF(screen->Renderer(), texture_, &g_issue.src, &g_issue.dst);
+  else
+    SDL_RenderCopyExF(screen->Renderer(), texture_, &g_issue.src, &g_issue.dst, double(angle),
+                      &g_issue.centre, SDL_RendererFlip(g_issue.flip));
+}
+
+uint8_t TImageListItem::SetModulation(TRGBA color) {
+  uint8_t set = 0;
+  if ((Bits(color) ^ Bits(mod_)) & Bits(TRGBA{255, 255, 255, 0})) {
+    SDL_SetTextureColorMod(texture_, color.r, color.g, color.b);
+    set |= TDrawLogEntry::kSetColor;
   }
-  if (blend != blend_) [[unlikely]] {
+  if (color.a != mod_.a) {
+    SDL_SetTextureAlphaMod(texture_, color.a);
+    set |= TDrawLogEntry::kSetAlpha;
+  }
+  mod_ = color;
+  return set;
+}
+
+void TImageListItem::DrawExGeneral(float x, float y, int pattern, float scaleX, float scaleY,
+                                   float angle, TRGBA color, TBlendMode blend, float originX,
+                                   float originY, bool mirrorX, bool mirrorY) {
+  TOmegaScreen* screen = TargetScreen();
+  if (!screen) return;
+  SDL_Texture* tex = texture_;
+  const int smooth = screen->SmoothSampling() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+  if (!tex || textureSerial_ != screen->RendererSerial() || pictureVersion_ != Picture.Version() ||
+      scaleMode_ != smooth) {
+    tex = TextureFor(screen);
+    if (!tex) return;
+  }
+  TPlace p;
+  if (!Place(Tiles(), pattern, x, y, scaleX, scaleY, originX, originY, mirrorX, mirrorY, p)) return;
+  uint8_t stateSet = Bits(color) != Bits(mod_) ? SetModulation(color) : 0;
+  if (blend != blend_) {
     SDL_SetTextureBlendMode(tex, ToSdl(blend));
     blend_ = blend;
     stateSet |= TDrawLogEntry::kSetBlend;
   }
-  const int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0);
-  const SDL_FPoint centre{originX * w, originY * h};
-  if (g_drawLogTarget) [[unlikely]]
+  if (g_drawLogTarget)
     LogDraw(TDrawCall{this, pattern, x, y, scaleX, scaleY, angle, originX, originY, color, blend,
                       mirrorX, mirrorY},
-            tex, src, dst, centre, flip, stateSet);
-  if (angle == 0.0f && flip == 0)
-    SDL_RenderCopyF(screen->Renderer(), tex, &src, &dst);
+            tex, p.src, p.dst, p.centre, p.flip, stateSet);
+  if (angle == 0.0f && p.flip == 0)
+    SDL_RenderCopyF(screen->Renderer(), tex, &p.src, &p.dst);
   else
-    SDL_RenderCopyExF(screen->Renderer(), tex, &src, &dst, double(angle), &centre,
-                      SDL_RendererFlip(flip));
+    SDL_RenderCopyExF(screen->Renderer(), tex, &p.src, &p.dst, double(angle), &p.centre,
+                      SDL_RendererFlip(p.flip));
 }
 
 // ---- TImageListCollection ----

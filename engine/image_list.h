@@ -74,21 +74,23 @@ class TOmegaImageList;
 // Aligned so that what a draw reads of an item (the front of it, then the
 // picture's version and the tile size) lies in one pair of cache lines.
 class alignas(128) TImageListItem {
+ public:
   // The tile grid, worked out again only when the picture or the tile size
   // changes: every draw needs it.
-  struct TTiles {
+  struct TTileGrid {
     uint64_t version = 0;
     int tileW = -1, tileH = -1;   // as set when worked out
     int w = 0, h = 0, columns = 0, count = 0;
     bool strip = true;            // one column: a tile's row is its number
   };
 
+ private:
   // Kept at the front: every draw reads these.
   TOmegaImageList* owner_;
   SDL_Texture* texture_ = nullptr;
   uint64_t textureSerial_ = 0;  // the renderer the texture belongs to
   uint64_t pictureVersion_ = 0;  // the picture it was made from
-  mutable TTiles tiles_;
+  mutable TTileGrid tiles_;
   // Last state set on the texture, so that a frame sets only what changes.
   TRGBA mod_ = OpaqueWhite;
   TBlendMode blend_ = TBlendMode::Normal;
@@ -118,13 +120,21 @@ class alignas(128) TImageListItem {
   void ReleaseTexture();
 
  private:
-  const TTiles& Tiles() const {
+  const TTileGrid& Tiles() const {
     if (tiles_.version == Picture.Version() && tiles_.tileW == TileWidth &&
         tiles_.tileH == TileHeight) [[likely]]
       return tiles_;
     return WorkOutTiles();
   }
-  const TTiles& WorkOutTiles() const;
+  const TTileGrid& WorkOutTiles() const;
+  // Sets the tint and alpha that differ from the texture's; what it set
+  // (TDrawLogEntry::kSet* bits).
+  [[gnu::noinline]] uint8_t SetModulation(TRGBA color);
+  // Every draw that is not the usual one: a texture to make, state to set,
+  // a log to keep.
+  [[gnu::noinline]] void DrawExGeneral(float x, float y, int pattern, float scaleX, float scaleY,
+                                       float angle, TRGBA color, TBlendMode blend, float originX,
+                                       float originY, bool mirrorX, bool mirrorY);
   TOmegaScreen* TargetScreen() const;
   SDL_Texture* TextureFor(TOmegaScreen* screen);
 };

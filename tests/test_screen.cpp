@@ -172,6 +172,17 @@ TEST_F(ScreenTest, ANewPictureReplacesTheOneDrawnBefore) {
   EXPECT_TRUE(Near(At(55, 55), kBlue));
 }
 
+TEST_F(ScreenTest, ANewTileSizeTakesEffectAtTheNextDraw) {
+  item_->Draw(0, 0, 1);  // tile 1 of the 10 x 10 grid: green
+  item_->TileWidth = 20;  // one tile, the whole picture
+  item_->Draw(0, 20, 0);
+  screen_.EndScene();
+  EXPECT_TRUE(Near(At(5, 5), kGreen));
+  EXPECT_TRUE(Near(At(2, 25), kRed));
+  EXPECT_TRUE(Near(At(7, 25), kBlue));
+  EXPECT_TRUE(Near(At(15, 25), kGreen));
+}
+
 TEST(Colours, OutOfRangePartsAreHeldAtTheEnds) {
   const TRGBA c = RGBA(256, -4, 300, 128);
   EXPECT_EQ(int(c.r), 255);
