@@ -336,12 +336,6 @@ bool TOmegaFont::MakeTexture(TCached& c, const std::string& cp1251, TOmegaScreen
 
 namespace {
 
-inline uint32_t Bits(TRGBA c) {
-  uint32_t v;
-  std::memcpy(&v, &c, sizeof v);
-  return v;
-}
-
 // The target of the text being issued on the fast path: SDL copies it
 // before it returns, so the path ends in a jump to the renderer.
 SDL_FRect g_textIssue;
@@ -373,7 +367,7 @@ void TOmegaFont::TextOut(const std::string& cp1251, int x, int y) {
   if (!c || !c->texture || c->serial != screen->RendererSerial() || c->scaleMode != mode ||
       g_drawLogTarget) [[unlikely]]
     return TextOutGeneral(cp1251, x, y);
-  if (Bits(color_) != Bits(c->mod)) SetModulation(*c);
+  if (ColorBits(color_) != ColorBits(c->mod)) SetModulation(*c);
   g_textIssue = SDL_FRect{float(x), float(y), float(c->texW), float(c->texH)};
   SDL_RenderCopyF(screen->Renderer(), c->texture, nullptr, &g_textIssue);
 }

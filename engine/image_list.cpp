@@ -209,12 +209,6 @@ struct TDrawCall {
   g_drawLogTarget->push_back(std::move(e));
 }
 
-inline uint32_t Bits(TRGBA c) {
-  uint32_t v;
-  std::memcpy(&v, &c, sizeof v);
-  return v;
-}
-
 // Where a draw lands: the tile's rectangle, the target rectangle, the centre
 // of rotation and the flip flags. False when nothing is to be drawn.
 struct TPlace {
@@ -273,7 +267,7 @@ void TImageListItem::DrawEx(float x, float y, int pattern, float scaleX, float s
   if (!Place(tiles_, pattern, x, y, scaleX, scaleY, originX, originY, mirrorX, mirrorY, g_issue))
     return;
   // Sprites fading one by one change the tint from draw to draw.
-  if (Bits(color) != Bits(mod_)) SetModulation(color);
+  if (ColorBits(color) != ColorBits(mod_)) SetModulation(color);
   if (angle == 0.0f && g_issue.flip == 0)
     SDL_RenderCopyF(screen->Renderer(), texture_, &g_issue.src, &g_issue.dst);
   else
@@ -283,7 +277,7 @@ void TImageListItem::DrawEx(float x, float y, int pattern, float scaleX, float s
 
 uint8_t TImageListItem::SetModulation(TRGBA color) {
   uint8_t set = 0;
-  if ((Bits(color) ^ Bits(mod_)) & Bits(TRGBA{255, 255, 255, 0})) {
+  if ((ColorBits(color) ^ ColorBits(mod_)) & ColorBits(TRGBA{255, 255, 255, 0})) {
     SDL_SetTextureColorMod(texture_, color.r, color.g, color.b);
     set |= TDrawLogEntry::kSetColor;
   }
@@ -309,7 +303,7 @@ void TImageListItem::DrawExGeneral(float x, float y, int pattern, float scaleX, 
   }
   TPlace p;
   if (!Place(Tiles(), pattern, x, y, scaleX, scaleY, originX, originY, mirrorX, mirrorY, p)) return;
-  uint8_t stateSet = Bits(color) != Bits(mod_) ? SetModulation(color) : 0;
+  uint8_t stateSet = ColorBits(color) != ColorBits(mod_) ? SetModulation(color) : 0;
   if (blend != blend_) {
     SDL_SetTextureBlendMode(tex, ToSdl(blend));
     blend_ = blend;

@@ -11,6 +11,10 @@ inline TRGBA RGBA(int r, int g, int b, int a) {
   auto c = [](int v) { return uint8_t(v < 0 ? 0 : v > 255 ? 255 : v); };
   return TRGBA{c(r), c(g), c(b), c(a)};
 }
+// The four parts as one word, so that colours compare in one step.
+inline uint32_t ColorBits(TRGBA c) {
+  return uint32_t(c.r) | uint32_t(c.g) << 8 | uint32_t(c.b) << 16 | uint32_t(c.a) << 24;
+}
 inline constexpr TRGBA OpaqueWhite{255, 255, 255, 255};
 inline constexpr TRGBA OpaqueBlack{0, 0, 0, 255};
 
