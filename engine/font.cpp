@@ -342,20 +342,6 @@ SDL_FRect g_textIssue;
 
 }  // namespace
 
-uint8_t TOmegaFont::SetModulation(TCached& c) {
-  uint8_t set = 0;
-  if (color_.r != c.mod.r || color_.g != c.mod.g || color_.b != c.mod.b) {
-    SDL_SetTextureColorMod(c.texture, color_.r, color_.g, color_.b);
-    set |= TDrawLogEntry::kSetColor;
-  }
-  if (color_.a != c.mod.a) {
-    SDL_SetTextureAlphaMod(c.texture, color_.a);
-    set |= TDrawLogEntry::kSetAlpha;
-  }
-  c.mod = color_;
-  return set;
-}
-
 // The usual text (kept, its texture made on this renderer, no log) goes
 // from the table straight to the renderer; anything else takes the general
 // path.
@@ -367,7 +353,7 @@ void TOmegaFont::TextOut(const std::string& cp1251, int x, int y) {
   if (!c || !c->texture || c->serial != screen->RendererSerial() || c->scaleMode != mode ||
       g_drawLogTarget) [[unlikely]]
     return TextOutGeneral(cp1251, x, y);
-  if (ColorBits(color_) != ColorBits(c->mod)) SetModulation(*c);
+  if (ColorBits(color_) != ColorBits(c->mod)) SetTextureTint(c->texture, color_, c->mod);
   g_textIssue = SDL_FRect{float(x), float(y), float(c->texW), float(c->texH)};
   SDL_RenderCopyF(screen->Renderer(), c->texture, nullptr, &g_textIssue);
 }
@@ -388,7 +374,7 @@ void TOmegaFont::TextOutGeneral(const std::string& cp1251, int x, int y) {
     c->scaleMode = mode;
   }
   // Only the tint that changes is set.
-  const uint8_t stateSet = SetModulation(*c);
+  const uint8_t stateSet = SetTextureTint(c->texture, color_, c->mod);
   const SDL_FRect dst{float(x), float(y), float(c->texW), float(c->texH)};
   if (std::vector<TDrawLogEntry>* log = DrawLog()) [[unlikely]] {
     TDrawLogEntry e;

@@ -59,7 +59,6 @@ class TOmegaFont {
   };
   TCached* Lookup(const std::string& cp1251);
   TCached* Kept(const std::string& cp1251, uint64_t hash);  // null when not kept
-  uint8_t SetModulation(TCached& c);  // the tint and alpha that differ; kSet* bits
   [[gnu::noinline]] void TextOutGeneral(const std::string& cp1251, int x, int y);
   bool MakeTexture(TCached& c, const std::string& cp1251, TOmegaScreen* screen);
   void DropTexture(TCached& c);

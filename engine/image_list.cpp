@@ -250,7 +250,7 @@ TPlace g_issue;
 }  // namespace
 
 // Every frame draws through here. The usual draw (a texture that still
-// holds, no state to change, no log) is checked from the item's front and
+// holds, no blend to change, no log) is checked from the item's front and
 // jumps into the renderer; anything else takes the general path.
 void TImageListItem::DrawEx(float x, float y, int pattern, float scaleX, float scaleY, float angle,
                             TRGBA color, TBlendMode blend, float originX, float originY,
@@ -267,7 +267,7 @@ void TImageListItem::DrawEx(float x, float y, int pattern, float scaleX, float s
   if (!Place(tiles_, pattern, x, y, scaleX, scaleY, originX, originY, mirrorX, mirrorY, g_issue))
     return;
   // Sprites fading one by one change the tint from draw to draw.
-  if (ColorBits(color) != ColorBits(mod_)) SetModulation(color);
+  if (ColorBits(color) != ColorBits(mod_)) SetTextureTint(texture_, color, mod_);
   if (angle == 0.0f && g_issue.flip == 0)
     SDL_RenderCopyF(screen->Renderer(), texture_, &g_issue.src, &g_issue.dst);
   else
@@ -275,17 +275,17 @@ void TImageListItem::DrawEx(float x, float y, int pattern, float scaleX, float s
                       &g_issue.centre, SDL_RendererFlip(g_issue.flip));
 }
 
-uint8_t TImageListItem::SetModulation(TRGBA color) {
+uint8_t SetTextureTint(SDL_Texture* texture, TRGBA want, TRGBA& has) {
   uint8_t set = 0;
-  if ((ColorBits(color) ^ ColorBits(mod_)) & ColorBits(TRGBA{255, 255, 255, 0})) {
-    SDL_SetTextureColorMod(texture_, color.r, color.g, color.b);
+  if ((ColorBits(want) ^ ColorBits(has)) & ColorBits(TRGBA{255, 255, 255, 0})) {
+    SDL_SetTextureColorMod(texture, want.r, want.g, want.b);
     set |= TDrawLogEntry::kSetColor;
   }
-  if (color.a != mod_.a) {
-    SDL_SetTextureAlphaMod(texture_, color.a);
+  if (want.a != has.a) {
+    SDL_SetTextureAlphaMod(texture, want.a);
     set |= TDrawLogEntry::kSetAlpha;
   }
-  mod_ = color;
+  has = want;
   return set;
 }
 
@@ -303,7 +303,7 @@ void TImageListItem::DrawExGeneral(float x, float y, int pattern, float scaleX, 
   }
   TPlace p;
   if (!Place(Tiles(), pattern, x, y, scaleX, scaleY, originX, originY, mirrorX, mirrorY, p)) return;
-  uint8_t stateSet = ColorBits(color) != ColorBits(mod_) ? SetModulation(color) : 0;
+  uint8_t stateSet = SetTextureTint(tex, color, mod_);
   if (blend != blend_) {
     SDL_SetTextureBlendMode(tex, ToSdl(blend));
     blend_ = blend;

@@ -39,6 +39,9 @@ struct TDrawLogEntry {
   uint8_t stateSet = 0;
   static constexpr uint8_t kSetColor = 1, kSetAlpha = 2, kSetBlend = 4;
 };
+// Sets the tint and alpha of want that differ from has, the state the
+// texture was left in, and makes has want; what it set (kSet* bits).
+uint8_t SetTextureTint(SDL_Texture* texture, TRGBA want, TRGBA& has);
 // Every draw goes into log until it is set back to null.
 void SetDrawLog(std::vector<TDrawLogEntry>* log);
 // Read by every draw: inline, so that a frame not recorded pays one load.
@@ -127,9 +130,6 @@ class alignas(128) TImageListItem {
     return WorkOutTiles();
   }
   const TTileGrid& WorkOutTiles() const;
-  // Sets the tint and alpha that differ from the texture's; what it set
-  // (TDrawLogEntry::kSet* bits).
-  [[gnu::noinline]] uint8_t SetModulation(TRGBA color);
   // Every draw that is not the usual one: a texture to make, state to set,
   // a log to keep.
   [[gnu::noinline]] void DrawExGeneral(float x, float y, int pattern, float scaleX, float scaleY,
