@@ -275,7 +275,8 @@ void TImageListItem::DrawEx(float x, float y, int pattern, float scaleX, float s
                       &g_issue.centre, SDL_RendererFlip(g_issue.flip));
 }
 
-uint8_t SetTextureTint(SDL_Texture* texture, TRGBA want, TRGBA& has) {
+// Out of line: the usual draw stays short when the tint holds.
+[[gnu::noinline]] uint8_t SetTextureTint(SDL_Texture* texture, TRGBA want, TRGBA& has) {
   uint8_t set = 0;
   if ((ColorBits(want) ^ ColorBits(has)) & ColorBits(TRGBA{255, 255, 255, 0})) {
     SDL_SetTextureColorMod(texture, want.r, want.g, want.b);
