@@ -130,8 +130,8 @@ class alignas(128) TImageListItem {
     return WorkOutTiles();
   }
   const TTileGrid& WorkOutTiles() const;
-  // Every draw that is not the usual one: a texture to make, state to set,
-  // a log to keep.
+  // Every draw that is not the usual one: a texture to make, a blend to
+  // set, a log to keep.
   [[gnu::noinline]] void DrawExGeneral(float x, float y, int pattern, float scaleX, float scaleY,
                                        float angle, TRGBA color, TBlendMode blend, float originX,
                                        float originY, bool mirrorX, bool mirrorY);
